@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "ui/MainLoop.h"
+#include "tools/LogExcerpt.h"
 
 namespace browser {
 namespace {
@@ -24,7 +25,7 @@ void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message) {
   } else if (name == "StopMovieEvent" || name == "SendpdfInfo" || name == "FinishPdfDisplay") {
     // The pages may call them; the terminal has nothing to do for them.
   } else if (name == "WriteLog") {
-    LOG(INFO) << message.TextArg(0) << ":" << message.IntArg(1);
+    LOG(INFO) << tools::LogExcerpt(message.TextArg(0)) << ":" << message.IntArg(1);
   } else if (name == "ResustContentArea") {
     if (actions) actions->SetContentInset(message.IntArg(0));
   } else if (name == "FileStateNotify") {

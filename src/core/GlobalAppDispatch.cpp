@@ -6,6 +6,7 @@
 
 #include "core/GlobalApp.h"
 #include "core/JsonUtil.h"
+#include "tools/LogExcerpt.h"
 
 namespace core {
 namespace {
@@ -17,7 +18,7 @@ constexpr int kBroadcastTerminalType = 22;
 
 void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
   LOG(INFO) << "Into TcpMessageProcessor";
-  LOG(INFO) << "接收服务器SubType" << packet.SubType << "接收服务器Msg:" << packet.body;
+  LOG(INFO) << "接收服务器SubType" << packet.SubType << "接收服务器Msg:" << tools::LogExcerpt(packet.body);
   try {
     ProcessMessage(packet);
   } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "tools/Paths.h"
 #include "tools/TextEdit.h"
 #include "ui/MainLoop.h"
+#include "tools/LogExcerpt.h"
 
 namespace core {
 
@@ -204,7 +205,7 @@ void GlobalApp::JobTimerHandler(boost::system::error_code error, bool isStart) {
 
 void GlobalApp::HandleTodayJobUpdate(const std::string& body) {
   try {
-    LOG(INFO) << "刷新任务队列:" << body;
+    LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
     std::vector<JobEntry> jobs;
     if (ReadJobListUpdate(body, jobs) != ReadResult::kOk) return;
     {
@@ -242,7 +243,7 @@ void GlobalApp::HandleGetTodayJob(const std::string& body) {
 
 void GlobalApp::HandleLiveJobUpdate(const std::string& body) {
   try {
-    LOG(INFO) << "直播状态更新:" << body;
+    LOG(INFO) << "直播状态更新:" << tools::LogExcerpt(body);
     LiveInfo live;
     if (ReadLiveUpdate(body, live) != ReadResult::kOk) return;
     {

@@ -12,6 +12,7 @@
 #include "tools/Format.h"
 #include "tools/TextCodec.h"
 #include "ui/MainLoop.h"
+#include "tools/LogExcerpt.h"
 
 namespace core {
 namespace {
@@ -36,7 +37,7 @@ void GlobalApp::SendBoardcastStatuToServer(const StatusReport& report) {
   try {
     const TerminalState state = StateCopy();
     const std::string body = StatusReportBody(report, m_config.ClientId(), state.live, state.broadcast);
-    LOG(INFO) << "状态更新：" << body;
+    LOG(INFO) << "状态更新：" << tools::LogExcerpt(body);
     m_tcpLink->Send(13, 3055, 1, tools::LocalToUtf8(body));
   } catch (const std::exception& e) {
     LOG(ERROR) << "SendBoardcastStatuToServer 异常:" << e.what();
@@ -62,9 +63,12 @@ void GlobalApp::HandleLogin(const std::string& body) {
   TerminalState state;
   {
     std::lock_guard<std::mutex> guard(m_stateLock);
-    // A body that is not JSON leaves the state as it was: the login goes on with it.
-    if (ReadLoginReply(body, m_state) == ReadResult::kTypeError) return;
+    // Read into a copy: a reply that breaks off half-way must not leave a half-read
+    // device (id 0 refuses every later update). A body that is not JSON leaves the
+    // state as it was and the login goes on with it.
     state = m_state;
+    if (ReadLoginReply(body, state) == ReadResult::kTypeError) return;
+    m_state = state;
   }
   const int result = state.device.Id;
   if (result == -4 || result == -5) {
@@ -86,9 +90,10 @@ void GlobalApp::HandleClientInfoUpdate(const std::string& body) {
   {
     std::lock_guard<std::mutex> guard(m_stateLock);
     bool sameDevice = false;
-    if (ReadDeviceUpdate(body, m_state.device, sameDevice) == ReadResult::kTypeError) return;
-    if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
     device = m_state.device;
+    if (ReadDeviceUpdate(body, device, sameDevice) == ReadResult::kTypeError) return;
+    if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
+    m_state.device = device;
   }
   m_pTopBar->SetClientName(device);
 }

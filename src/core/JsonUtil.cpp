@@ -3,26 +3,20 @@
 #include <glog/logging.h>
 #include <json/json.h>
 
-#include <memory>
-
 #include "tools/Format.h"
+#include "tools/JsonInput.h"
 
 namespace core {
 namespace {
 
-bool Parse(const std::string& body, Json::Value& root) {
-  std::string errors;
-  const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  return reader->parse(body.data(), body.data() + body.size(), &root, &errors);
-}
-
 // Runs a reader over a parsed body; a type error is logged with the library's message.
 template <typename Read>
 ReadResult ReadBody(const std::string& body, Read read) {
-  Json::Value root;
-  if (!Parse(body, root)) return ReadResult::kNotJson;
+  // Not logged: the dispatcher has logged every body it received.
+  const auto root = tools::ParseJson(body);
+  if (!root) return ReadResult::kNotJson;
   try {
-    read(root);
+    read(*root);
     return ReadResult::kOk;
   } catch (const Json::Exception& e) {
     LOG(ERROR) << "报文字段类型错误:" << e.what();

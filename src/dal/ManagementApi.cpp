@@ -4,6 +4,7 @@
 
 #include "dal/ReplyReaders.h"
 #include "http/HttpHelper.h"
+#include "tools/LogExcerpt.h"
 
 namespace dal {
 
@@ -42,7 +43,7 @@ std::string GetSubSystemInfo(const std::string& basicAddr, const std::string& sy
                           "/WS_G_GetSubSystemServerInfo" + "?sysID=" + systemId + "&subjectID=";
   std::string reply;
   if (http::HttpHelper::Instance().Get(url, reply) != http::kHttpOk) {
-    LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << reply;
+    LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << tools::LogExcerpt(reply);
     return std::string();
   }
   return ReadSubSystemAddress(reply);

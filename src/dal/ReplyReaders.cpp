@@ -5,22 +5,12 @@
 #include <tinyxml2.h>
 
 #include <exception>
-#include <memory>
-#include <optional>
+
+#include "tools/JsonInput.h"
+#include "tools/LogExcerpt.h"
 
 namespace dal {
 namespace {
-
-std::optional<Json::Value> Parse(const std::string& reply, const char* failurePrefix) {
-  Json::Value root;
-  std::string errors;
-  const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors)) {
-    LOG(INFO) << failurePrefix << reply;
-    return std::nullopt;
-  }
-  return root;
-}
 
 // Strict: the key must hold a string.
 std::string ReadString(const Json::Value& object, const char* key) {
@@ -35,14 +25,14 @@ std::string ReadLenient(const Json::Value& object, const char* key) { return obj
 int ReadInt(const Json::Value& object, const char* key) { return object[key].asInt(); }
 
 void LogServerError(int error, const std::string& message) {
-  LOG(INFO) << "errcode:" << error << ",msg:" << message;
+  LOG(INFO) << "errcode:" << error << ",msg:" << tools::LogExcerpt(message);
 }
 
 }  // namespace
 
 void ReadBuildings(const std::string& reply, std::vector<BuildingInfo>& buildings) {
   buildings.clear();
-  const auto root = Parse(reply, "Json解析异常:");
+  const auto root = tools::ParseJson(reply, "Json解析异常:");
   if (!root) return;
   const int error = ReadInt(*root, "error");
   if (error != 0) LogServerError(error, ReadLenient(*root, "msg"));
@@ -64,7 +54,7 @@ void ReadBuildings(const std::string& reply, std::vector<BuildingInfo>& building
 }
 
 void ReadWeather(const std::string& reply, WeatherInfo& weather) {
-  const auto root = Parse(reply, "Json 解析异常:");
+  const auto root = tools::ParseJson(reply, "Json 解析异常:");
   if (!root) return;
   const int error = ReadInt(*root, "error");
   const std::string message = ReadString(*root, "msg");
@@ -83,7 +73,7 @@ void ReadWeather(const std::string& reply, WeatherInfo& weather) {
 }
 
 std::string ReadServerTime(const std::string& reply) {
-  const auto root = Parse(reply, "Json 解析异常:");
+  const auto root = tools::ParseJson(reply, "Json 解析异常:");
   if (!root) return std::string();
   std::string answer;
   try {
@@ -99,7 +89,7 @@ std::string ReadServerTime(const std::string& reply) {
 }
 
 std::string ReadSocketServer(const std::string& reply) {
-  const auto root = Parse(reply, "Json 解析异常:");
+  const auto root = tools::ParseJson(reply, "Json 解析异常:");
   if (!root) return std::string();
   try {
     const Json::Value& data = (*root)["data"];

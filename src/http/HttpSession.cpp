@@ -53,12 +53,24 @@ void HttpSession::on_connect(beast::error_code error) {
 void HttpSession::on_write(beast::error_code error) {
   if (error) fail(error, "write");
   m_stage = "read";
-  bhttp::async_read(m_stream, m_buffer, m_parser,
-                    [self = shared_from_this()](beast::error_code error, size_t) { self->on_read(error); });
+  read_some();
+}
+
+// Piece by piece, so that the body's size is seen as it grows.
+void HttpSession::read_some() {
+  bhttp::async_read_some(m_stream, m_buffer, m_parser,
+                         [self = shared_from_this()](beast::error_code error, size_t) { self->on_read(error); });
 }
 
 void HttpSession::on_read(beast::error_code error) {
   if (error) fail(error, "read");
+  // The parser's own limit is lost when body bytes come in the read that ends the
+  // header (Boost 1.74): count the body here, whatever the parser says.
+  if (m_parser.get().body().size() > kBodyLimit) fail(bhttp::error::body_limit, "read");
+  if (!m_parser.is_done()) {
+    read_some();
+    return;
+  }
   m_stage = "shutdown";
   m_stream.socket().shutdown(tcp::socket::shutdown_both, error);
   if (error && error != beast::errc::not_connected) fail(error, "shutdown");

@@ -31,6 +31,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void on_resolve(boost::beast::error_code error, boost::asio::ip::tcp::resolver::results_type results);
   void on_connect(boost::beast::error_code error);
   void on_write(boost::beast::error_code error);
+  void read_some();
   void on_read(boost::beast::error_code error);
 
   boost::asio::ip::tcp::resolver m_resolver;

@@ -28,15 +28,7 @@ LoopState& State() {
   return state;
 }
 
-void RunTask(const std::function<void()>& task) {
-  try {
-    task();
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "主线程任务异常:" << e.what();
-  } catch (...) {
-    LOG(ERROR) << "主线程任务未知异常";
-  }
-}
+void RunTask(const std::function<void()>& task) { RunCatching("主线程任务", task); }
 
 // One idle callback drains everything queued so far; a task posted while it
 // runs schedules the next drain, so the order of posting is kept.
@@ -52,6 +44,16 @@ gboolean DrainTasks(gpointer) {
 }
 
 }  // namespace
+
+void RunCatching(const char* what, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << what << "异常:" << e.what();
+  } catch (...) {
+    LOG(ERROR) << what << "未知异常";
+  }
+}
 
 void BindMainThread() {
   std::lock_guard<std::mutex> guard(State().lock);

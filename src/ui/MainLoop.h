@@ -23,6 +23,10 @@ bool SendToMainThread(const std::function<void()>& task);
 // another thread cannot deadlock with that thread's sends to the main thread.
 void RunMainThreadUntil(const std::function<bool()>& done);
 
+// Runs `work`, logging an exception at ERROR ("<what>异常:<text>") instead of
+// letting it leave a GLib callback, which would end the process.
+void RunCatching(const char* what, const std::function<void()>& work);
+
 // Runs the loop on the main thread until QuitMainLoop; returns its exit code.
 int RunMainLoop();
 // From any thread. A quit asked before the loop runs ends the next run at once.

@@ -168,19 +168,32 @@ void Window::UpdateLayout() {
 void Window::Invalidate() {
   if (m_updateScheduled || !m_native) return;
   m_updateScheduled = true;
-  PostToMainThread([this, alive = std::weak_ptr<bool>(m_alive)] {
-    if (alive.lock()) UpdateLayout();
+  PostWhileAlive([this] { UpdateLayout(); });
+}
+
+void Window::PostWhileAlive(std::function<void()> task) {
+  PostToMainThread([alive = std::weak_ptr<bool>(m_alive), task = std::move(task)] {
+    if (alive.lock()) task();
   });
 }
 
+// Both arrive from GLib and GTK callbacks: a handler's exception is logged there, never thrown through C.
 void Window::SendNotify(const std::string& type, Control* sender) {
-  Notify({type, sender ? sender->Name() : std::string(), sender});
+  RunCatching("窗口通知处理", [&] { Notify({type, sender ? sender->Name() : std::string(), sender}); });
 }
 
 bool Window::Dispatch(const WindowMessage& message) {
-  for (const auto& filter : Filters())
-    if (filter(*this, message)) return true;
-  return HandleMessage(message);
+  bool handled = false;
+  RunCatching("窗口消息处理", [&] {
+    for (const auto& filter : Filters()) {
+      if (filter(*this, message)) {
+        handled = true;
+        return;
+      }
+    }
+    handled = HandleMessage(message);
+  });
+  return handled;
 }
 
 }  // namespace ui

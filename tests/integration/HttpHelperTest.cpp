@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "ScriptedHttpServer.h"
+#include "http/HttpSession.h"
 
 namespace {
 
@@ -91,6 +93,37 @@ TEST(HttpHelper, NamesTheStageThatFailed) {
     EXPECT_EQ(result.rfind(c.prefix, 0), 0u) << result;
     EXPECT_EQ(result.back(), '\n');
   }
+}
+
+// The body limit must hold however the bytes arrive: the header alone, or body
+// bytes in the same read as the header, framed by length, chunks or the end.
+TEST(HttpHelper, ABodyOverTheLimitFailsTheReadWhateverItsFraming) {
+  const std::string body(http::kBodyLimit + 1, 'x');
+  std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (size_t sent = 0; sent < body.size(); sent += 65536) {
+    const size_t piece = std::min<size_t>(65536, body.size() - sent);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", piece);
+    chunked += size + body.substr(sent, piece) + "\r\n";
+  }
+  chunked += "0\r\n\r\n";
+  const std::string responses[] = {
+      Response("200 OK", body),
+      "HTTP/1.1 200 OK\r\n\r\n" + body,
+      chunked,
+  };
+  for (const auto& response : responses) {
+    ScriptedHttpServer server(response);
+    std::string result;
+    EXPECT_EQ(http::HttpHelper::Instance().Get(server.Url("/big"), result), http::kHttpFailed)
+        << response.substr(0, 60);
+    EXPECT_EQ(result.rfind("read: ", 0), 0u) << result.substr(0, 60);
+  }
+  // Exactly at the limit still arrives whole.
+  ScriptedHttpServer atLimit(Response("200 OK", body.substr(1)));
+  std::string result;
+  EXPECT_EQ(http::HttpHelper::Instance().Get(atLimit.Url("/big"), result), http::kHttpOk);
+  EXPECT_EQ(result.size(), http::kBodyLimit);
 }
 
 TEST(HttpHelper, AStalledServerFailsWithinTheTimeLimit) {

@@ -3,6 +3,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -34,6 +35,14 @@ class LogCapture : public google::LogSink {
     int count = 0;
     for (const auto& line : m_lines) count += line.severity == severity && line.text.find(text) != std::string::npos;
     return count;
+  }
+
+  // The length in bytes of the longest line.
+  size_t LongestLine() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    size_t longest = 0;
+    for (const auto& line : m_lines) longest = std::max(longest, line.text.size());
+    return longest;
   }
 
   bool WaitFor(const std::string& text, int count = 1,

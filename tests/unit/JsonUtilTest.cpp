@@ -140,4 +140,30 @@ TEST(StatusReportBody, NamesWhatPlaysForEachKind) {
   EXPECT_EQ(core::StatusReportBody(report, 12, live, broadcast), "");
 }
 
+// Nesting past the parser's stack limit makes it throw rather than answer: every
+// reader takes such a body as one that is not JSON and leaves its target alone.
+TEST(PayloadReaders, DeeplyNestedBodiesAreNotJson) {
+  const std::string nested = std::string(1001, '[') + std::string(1001, ']');
+  core::TerminalState state;
+  state.device.Id = 7;
+  core::JobDetail detail;
+  core::AudioBroadcast broadcast;
+  core::LiveInfo live;
+  std::vector<core::JobEntry> jobs(1);
+  int value = 3;
+  bool same = false;
+  EXPECT_EQ(core::ReadRegisterReply(nested, value), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadLoginReply(nested, state), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadDeviceUpdate(nested, state.device, same), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadJobListUpdate(nested, jobs), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadTodayJobs(nested, jobs, live), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadLiveUpdate(nested, live), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadJobDetail(nested, detail), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadAudioBroadcast(nested, broadcast), ReadResult::kNotJson);
+  EXPECT_EQ(core::ReadSetting(nested, value), ReadResult::kNotJson);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(state.device.Id, 7);
+}
+
 }  // namespace

@@ -126,4 +126,29 @@ TEST(ReadSubSystemAddress, TakesTheTextOfTheFourthChildElement) {
   for (const auto& [reply, answer] : cases) EXPECT_EQ(dal::ReadSubSystemAddress(reply), answer) << reply;
 }
 
+// A broken or hostile server: nesting deeper than the parser's stack limit, and
+// a long error page. No reader throws; each logs one line of at most 1 KiB.
+TEST(ReplyReaders, UnreadableRepliesAnswerNothingAndLogAShortLine) {
+  const std::string nested = std::string(1001, '[') + std::string(1001, ']');
+  const std::string page = "<html>" + std::string(8192, 'e') + "</html>";
+  for (const std::string& reply : {nested, page}) {
+    LogCapture log;
+    std::vector<dal::BuildingInfo> buildings = {dal::BuildingInfo{}};
+    dal::WeatherInfo weather;
+    weather.Condition = "晴";
+    EXPECT_NO_THROW(dal::ReadBuildings(reply, buildings));
+    EXPECT_TRUE(buildings.empty());
+    EXPECT_NO_THROW(dal::ReadWeather(reply, weather));
+    EXPECT_EQ(weather.Condition, "晴");
+    EXPECT_EQ(dal::ReadServerTime(reply), "");
+    EXPECT_EQ(dal::ReadSocketServer(reply), "");
+    EXPECT_EQ(log.Count("Json解析异常:"), 1);
+    EXPECT_EQ(log.Count("Json 解析异常:"), 3);
+    EXPECT_EQ(log.Count("(共" + std::to_string(reply.size()) + "字节)"), 4);
+    EXPECT_EQ(log.LongestLine(), 0u + std::string("Json 解析异常:").size() + 1024 +
+                                     std::string("...(共" + std::to_string(reply.size()) + "字节)").size());
+  }
+  EXPECT_EQ(dal::ReadSubSystemAddress("<a>" + std::string(2000, '<') + "</a>"), "");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
+#include "LogCapture.h"
 #include "TestWindow.h"
 #include "ui/Controls.h"
 #include "ui/MainLoop.h"
@@ -9,6 +11,7 @@
 namespace {
 
 using form::HitArea;
+using testing_support::LogCapture;
 using testing_support::TestWindow;
 
 class WindowTest : public testing::Test {
@@ -83,6 +86,31 @@ TEST_F(WindowTest, TimersFireOnTheMainThread) {
   ui::RunMainThreadUntil(fired);
   EXPECT_TRUE(fired());
   m_window.KillTimer(7);
+}
+
+// A handler's exception must not leave the GLib callback: that would end the process.
+TEST(WindowHandlers, AnExceptionInATimerOrNotificationIsLoggedAndTheLoopGoesOn) {
+  struct ThrowingWindow : TestWindow {
+    int ticks = 0;
+    bool HandleMessage(const ui::WindowMessage& message) override {
+      if (message.id == ui::MessageId::kTimer) {
+        ++ticks;
+        throw std::runtime_error("tick");
+      }
+      return TestWindow::HandleMessage(message);
+    }
+    void Notify(const ui::Notification& notification) override {
+      if (notification.type == "click") throw std::runtime_error("click");
+    }
+  } window;
+  ASSERT_TRUE(window.Create(nullptr, "test", 0, 0));
+  LogCapture log;
+  window.SetTimer(3, 10);
+  ui::RunMainThreadUntil([&] { return window.ticks >= 2; });
+  window.KillTimer(3);
+  window.Find<ui::Button>("btn_close")->Activate();
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "窗口消息处理异常:tick"), 2);
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "窗口通知处理异常:click"), 1);
 }
 
 TEST_F(WindowTest, AModalRunReturnsItsCloseResult) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/ScriptMessage.h"
+#include "tools/LogExcerpt.h"
 
 namespace browser {
 namespace {
@@ -120,7 +121,7 @@ class WebKitView : public WebView {
     gchar* text = jsc_value_to_string(value);
     ScriptMessage message;
     if (ParseScriptMessage(text ? text : "", message)) static_cast<WebKitView*>(data)->m_client->OnScriptMessage(message);
-    else LOG(ERROR) << "无法识别的页面消息:" << (text ? text : "");
+    else LOG(ERROR) << "无法识别的页面消息:" << tools::LogExcerpt(text ? text : "");
     g_free(text);
   }
 

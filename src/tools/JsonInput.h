@@ -1,0 +1,16 @@
+#pragma once
+// The one place where JSON from outside (message bodies, API replies) is parsed.
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+
+namespace tools {
+
+// The parsed text, or nothing for text that does not parse, nests too deep or
+// trips any other parser error; never throws. With `logPrefix`, a failure is
+// logged once at INFO as the prefix and an excerpt of the text.
+std::optional<Json::Value> ParseJson(const std::string& text, const char* logPrefix = nullptr);
+
+}  // namespace tools
