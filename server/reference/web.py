@@ -126,6 +126,7 @@ class _WebHandler(BaseHTTPRequestHandler):
         override = side.overrides.take(parts.path)
         if override and override["stall"]:
             side.overrides.released.wait(timeout=300)
+            self.close_connection = True  # released without an answer: the client sees the end at once
             return
         if override:
             status, content_type, body = override["status"], "text/plain; charset=utf-8", override["body"]

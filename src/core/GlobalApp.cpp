@@ -99,9 +99,9 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
     LOG(INFO) << "无法查询到 SubSystem WS地址";
     return false;
   }
-  m_strBasicAddr = basic;
   {
     std::lock_guard<std::mutex> guard(m_siteLock);
+    m_strBasicAddr = basic;
     m_strSiteAddr = site;
   }
   m_strTcpAddr = m_api.GetSocketServer();

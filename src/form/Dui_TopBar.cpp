@@ -15,9 +15,17 @@ constexpr int kBarHeight = 72;
 }  // namespace
 
 Dui_TopBar::Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site)
-    : CDuiDialog("DuiTopBar", "Dui_TopBar_1080.xml"), m_owner(owner), m_api(api), m_site(site) {}
+    : CDuiDialog("DuiTopBar", "Dui_TopBar_1080.xml"),
+      m_owner(owner),
+      m_api(api),
+      m_site(site),
+      m_feed(std::make_unique<TopBarFeed>(
+          TopBarFeed::Sources{[this] { return m_api.GetServerTime(); }, [this] { FetchWeather(); }})) {}
 
-Dui_TopBar::~Dui_TopBar() { LOG(INFO) << "关闭顶部工具栏"; }
+Dui_TopBar::~Dui_TopBar() {
+  m_feed.reset();  // before the labels and the API it uses go
+  LOG(INFO) << "关闭顶部工具栏";
+}
 
 void Dui_TopBar::InitWindow() { UpdateClock(); }
 
@@ -26,9 +34,9 @@ void Dui_TopBar::SetClientName(const core::DeviceInfo& device) {
 }
 
 void Dui_TopBar::UpdateClock() {
-  // The first answer only tells whether the server answers; the second is shown.
-  if (!m_api.GetServerTime().empty()) {
-    if (const auto texts = ClockTextsFor(m_api.GetServerTime())) {
+  // While the server does not answer, the labels keep their last texts.
+  if (const auto now = m_feed->ServerNow()) {
+    if (const auto texts = ClockTextsFor(*now)) {
       FindControl("contentframe_1080_lbl_time_min")->SetText(texts->time);
       FindControl("contentframe_1080_lbl_time_day")->SetText(texts->day);
     }
@@ -36,7 +44,9 @@ void Dui_TopBar::UpdateClock() {
   SetTimer(kClockTimer, kClockInterval);
 }
 
-void Dui_TopBar::UpdateWeather() {
+void Dui_TopBar::UpdateWeather() { m_feed->AskWeather(); }
+
+void Dui_TopBar::FetchWeather() {
   dal::WeatherInfo weather;
   const bool requested = !m_site.GetSiteAddr().empty();
   if (requested) {
@@ -46,7 +56,7 @@ void Dui_TopBar::UpdateWeather() {
       LOG(ERROR) << "GetWeather异常:" << e.what();
     }
   }
-  OnMain([&] {
+  PostWhileAlive([this, requested, weather] {
     if (requested) {
       FindControl("contentframe_1080_ctrl_weather_icon")->SetAttribute("bkimage", WeatherIconFor(weather.Condition));
       FindControl("contentframe_1080_lbl_weather_text")->SetText(WeatherText(weather));

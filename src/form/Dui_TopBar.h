@@ -2,9 +2,12 @@
 // The information bar along the bottom of the display: the device's name, the
 // server's clock and date, the weather.
 
+#include <memory>
+
 #include "core/Records.h"
 #include "dal/ManagementApi.h"
 #include "form/CDuiDialog.h"
+#include "form/TopBarFeed.h"
 
 namespace form {
 
@@ -15,9 +18,8 @@ class Dui_TopBar : public CDuiDialog {
 
   // From any thread.
   void SetClientName(const core::DeviceInfo& device);
-  // From any thread: the request runs on the caller's thread, the labels change on the main thread.
+  // From any thread: the bar's worker asks the weather; the labels change on the main thread.
   void UpdateWeather();
-  void UpdateClock();
 
   static constexpr int kClockTimer = 1;
   static constexpr int kWeatherTimer = 2;
@@ -27,9 +29,15 @@ class Dui_TopBar : public CDuiDialog {
   bool HandleMessage(const ui::WindowMessage& message) override;
 
  private:
+  // Main thread: the clock labels from the worker's last reading of the server's time.
+  void UpdateClock();
+  // On the worker.
+  void FetchWeather();
+
   ui::Window& m_owner;
   dal::ManagementApi& m_api;
   dal::SiteAddressSource& m_site;
+  std::unique_ptr<TopBarFeed> m_feed;  // last: its thread uses the members above
 };
 
 }  // namespace form

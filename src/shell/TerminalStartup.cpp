@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/GlobalApp.h"
+#include "http/HttpHelper.h"
 #include "shell/DisplaySetup.h"
 #include "shell/Logging.h"
 #include "shell/ProcessRole.h"
@@ -41,6 +42,8 @@ int RunTerminal(int argc, const char* const* argv) {
   LOG(INFO) << "进入消息循环";
   const int exitCode = ui::RunMainLoop();
   LOG(INFO) << "消息循环结束，退出码:" << exitCode;
+  // Threads that wait on a stalled server would hold the end up for the HTTP time limit.
+  http::HttpHelper::Instance().AbandonAll();
   app.Shutdown();
 
   StopLogging();

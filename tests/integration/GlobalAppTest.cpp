@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "LogCapture.h"
 #include "PumpMainThread.h"
@@ -125,7 +126,10 @@ TEST(GlobalAppStart, ARegisteredTerminalLogsInAndShowsTheClock) {
   ASSERT_TRUE(PumpUntil([&] {
     return terminal.app->TopBar()->FindControl("contentframe_1080_lbl_client_name")->Text() == "一号教学楼大厅";
   }));
-  EXPECT_EQ(terminal.app->TopBar()->FindControl("contentframe_1080_lbl_weather_text")->Text(), "多云 -3℃");
+  // The weather comes from the bar's worker, after the login.
+  EXPECT_TRUE(PumpUntil([&] {
+    return terminal.app->TopBar()->FindControl("contentframe_1080_lbl_weather_text")->Text() == "多云 -3℃";
+  }));
   EXPECT_EQ(server.Received(1)[0]["body"].asString(), "{\"ID\":7}");
   EXPECT_EQ(log.Count("已经注册"), 1);
 }
@@ -255,6 +259,60 @@ TEST_F(GlobalAppSession, TheServerRemovingTheDeviceEndsWithoutABox) {
   EXPECT_EQ(m_log.Count("提示:"), 0);
   EXPECT_NE(m_terminal->Settings().find("ClientId=0\n"), std::string::npos);
   EXPECT_EQ(ui::RunMainLoop(), 0);
+}
+
+TEST_F(GlobalAppSession, AnUnreadableLoginReplyKeepsTheDevice) {
+  // Breaks off after the device: the old reader had already written a device id of 0.
+  Push(13, 3001, R"({"Time":5})");
+  EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "报文字段类型错误"), 1);
+  EXPECT_EQ(m_terminal->app->StateCopy().device.Id, 7);
+  auto* name = m_terminal->app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
+  Push(13, 3006, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
+  EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }));
+}
+
+// The top bar's clock reads the worker's last answer: a stalled time API must not
+// hold the main thread (the HTTP time limit is 15 s; the bound here is well below it).
+TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
+  const auto timeRequests = [&] {
+    int count = 0;
+    for (const auto& request : m_server.Get("/admin/http/requests"))
+      count += request["path"].asString() == "/api/manage/getservertime";
+    return count;
+  };
+  Json::Value stall;
+  stall["path"] = "/api/manage/getservertime";
+  stall["stall"] = true;
+  m_server.Post("/admin/http", stall);
+  const int before = timeRequests();
+  ASSERT_TRUE(PumpUntil([&] { return timeRequests() > before; }));
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<bool> ran{false};
+    std::thread([&] { ui::PostToMainThread([&] { ran = true; }); }).join();
+    EXPECT_TRUE(PumpUntil([&] { return ran.load(); }, std::chrono::seconds(5))) << round;
+  }
+  Json::Value clear;
+  clear["clear"] = true;
+  m_server.Post("/admin/http", clear);
+}
+
+TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
+  ReferenceServer server;
+  FixServerClockLateEvening(server);
+  Json::Value stall;
+  stall["path"] = "/api/manage/GetWeather";
+  stall["stall"] = true;
+  server.Post("/admin/http", stall);
+  Terminal terminal(Registered(server, 7));
+  terminal.app->Init();
+  ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
+  server.Push(1, 13, 3006, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
+  auto* name = terminal.app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
+  // Well below the 15 s that a weather request on the packet path would hold it.
+  EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }, std::chrono::seconds(5)));
+  Json::Value clear;
+  clear["clear"] = true;
+  server.Post("/admin/http", clear);
 }
 
 }  // namespace
