@@ -5,6 +5,7 @@
 // only through Instance().
 
 #include <atomic>
+#include <chrono>
 #include <boost/system/error_code.hpp>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,9 @@ class Dui_TopBar;
 }  // namespace form
 
 namespace core {
+
+// A scheduler step that failed (no server time) is tried again after this long.
+inline constexpr std::chrono::seconds kJobStepRetry{10};
 
 class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
  public:
@@ -101,6 +105,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   void MinimizeIfTray();
   void DispatchNotifyJobDone();
   void ArmJobTimer(int seconds, bool isStart);
+  void ArmStepRetry();
   void JobTimerHandler(boost::system::error_code error, bool isStart);
   void StartBroadcast(const AudioBroadcast& broadcast);
   // A terminal without a sound card still shows its content: a failure is only logged.

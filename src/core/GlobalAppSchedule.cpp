@@ -113,7 +113,20 @@ void GlobalApp::NotifyJobDone() {
     ShowFreeTimeWithBar();
   } catch (const std::exception& e) {
     LOG(ERROR) << "NotifyJobDone 异常:" << e.what();
+    ArmStepRetry();
   }
+}
+
+// Without a retry a step that could not ask the server's time skips today's next
+// job until some other message runs a step; that step cancels this wait.
+void GlobalApp::ArmStepRetry() {
+  auto client = m_tcpLink->Current();
+  if (!client) return;
+  auto& timer = client->JobTimer();
+  timer.expires_after(kJobStepRetry);
+  timer.async_wait([this](boost::system::error_code error) {
+    if (!error) NotifyJobDone();
+  });
 }
 
 void GlobalApp::QuerySingleJobDetail(int jobId) {

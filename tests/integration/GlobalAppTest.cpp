@@ -315,4 +315,38 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   server.Post("/admin/http", clear);
 }
 
+// A step that cannot read the server's time is tried again until it can: the job
+// that has begun meanwhile is then shown.
+TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
+  ReferenceServer server;
+  std::time_t now = std::time(nullptr);
+  std::tm during{};
+  localtime_r(&now, &during);
+  during.tm_hour = 7;  // job 5 runs from 07:50 to 08:00
+  during.tm_min = 50;
+  during.tm_sec = 5;
+  Json::Value clock;
+  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&during));
+  server.Post("/admin/clock", clock);
+  Json::Value broken;
+  broken["path"] = "/api/manage/getservertime";
+  broken["status"] = 500;
+  broken["body"] = "<html>error</html>";
+  server.Post("/admin/http", broken);
+
+  LogCapture log;
+  Terminal terminal(Registered(server, 7, 22));
+  terminal.app->Init();
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("NotifyJobDone 异常") >= 1; }));
+  auto* frame = terminal.app->ContentFrame();
+  EXPECT_NE(frame->SelectedPage(), form::kPageContent);
+  Json::Value clear;
+  clear["clear"] = true;
+  server.Post("/admin/http", clear);
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
+  int detailQueries = 0;
+  for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == 3056;
+  EXPECT_EQ(detailQueries, 1);
+}
+
 }  // namespace
