@@ -13,6 +13,7 @@ const wchar_t kVersion[] = L"Version";
 void ConfigFile::Load(const std::string& path) {
   m_path = path;
   const IniFile file(m_path);
+  file.RemoveLeftoverTemporaries();
   m_clientId = tools::LeadingInt(file.Read(kDeploy, L"ClientId"));
   {
     std::lock_guard<std::mutex> guard(m_lock);

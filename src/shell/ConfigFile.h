@@ -12,6 +12,7 @@ namespace shell {
 class ConfigFile {
  public:
   // Reads every key once; a missing file reads as all-empty and is not created.
+  // Temporaries left by an interrupted save are removed.
   void Load(const std::string& path);
 
   // Writes ClientId, BasicAddr and FullScreen of memory to "Deploy", in one replacement.

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glog/logging.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -78,12 +82,22 @@ ParsedLine Parse(const std::string& rawLine) {
   return parsed;
 }
 
+// The file's lines; none for a missing file; nothing at all when the file is
+// there but cannot be read, which a writer must not take for an empty file.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? std::optional(std::vector<std::string>()) : std::nullopt;
+  std::string content;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<size_t>(n));
+  const bool failed = n < 0;
+  ::close(fd);
+  if (failed) return std::nullopt;
+
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
+  std::istringstream stream(content);
+  for (std::string line; std::getline(stream, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
@@ -128,9 +142,29 @@ std::wstring IniFile::Read(const std::wstring& section, const std::wstring& key)
   return std::wstring();
 }
 
+void IniFile::RemoveLeftoverTemporaries() const {
+  const std::filesystem::path target(m_path);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    // mkstemp's pattern: the file's name, a dot and six characters.
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(error)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 bool IniFile::Write(const std::wstring& section, const IniEntries& entries) const {
   std::lock_guard<std::mutex> guard(g_writeLock);
-  std::vector<std::string> lines = ReadLines(m_path).value_or(std::vector<std::string>());
+  auto read = ReadLines(m_path);
+  if (!read) {
+    // Writing now would lose every other section of the file.
+    LOG(ERROR) << "无法读取配置文件，未保存:" << m_path << " " << std::strerror(errno);
+    return false;
+  }
+  std::vector<std::string> lines = std::move(*read);
 
   // Where the section is, and where its last non-blank line is.
   std::optional<size_t> sectionAt;

@@ -23,8 +23,12 @@ class IniFile {
   std::wstring Read(const std::wstring& section, const std::wstring& key) const;
 
   // Sets the keys of one section in a single replacement of the file, which is
-  // created when missing. False when the file cannot be written; it is then unchanged.
+  // created when missing. False when the file cannot be read or written (logged
+  // at ERROR); it is then unchanged.
   bool Write(const std::wstring& section, const IniEntries& entries) const;
+
+  // Removes the temporary files that a save cut short (a kill, a power cut) left beside the file.
+  void RemoveLeftoverTemporaries() const;
 
  private:
   std::string m_path;

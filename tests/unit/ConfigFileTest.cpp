@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
+
+#include "LogCapture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::LogCapture;
 
 class ConfigFileTest : public testing::Test {
  protected:
@@ -132,6 +137,40 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
   // A new inode: a reader (or a power cut) sees the old file or the new one, never half of each.
   EXPECT_NE(before.st_ino, after.st_ino);
   EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+// A file that is there but fails to read (an I/O error, as a failing disk gives)
+// must not be taken for an empty one: the save would drop the "Version" section.
+TEST_F(ConfigFileTest, ASaveThatCannotReadTheFileLeavesItAlone) {
+  WriteFile("[Deploy]\nClientId=1\n[Version]\ntype=22\ntray=1\n");
+  auto config = Loaded();
+  EXPECT_EQ(config->Type(), 22);
+  fs::remove(m_path);
+  // Reading the process's memory at address 0 fails with an I/O error.
+  fs::create_symlink("/proc/self/mem", m_path);
+  LogCapture log;
+  config->SetClientId(2);
+  config->Save();
+  EXPECT_TRUE(fs::is_symlink(m_path));
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "无法读取配置文件，未保存:" + m_path), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+  // The same save over a readable file goes through and keeps the other section.
+  fs::remove(m_path);
+  WriteFile("[Deploy]\nClientId=1\n[Version]\ntype=22\ntray=1\n");
+  config->Save();
+  EXPECT_EQ(ReadFile(), "[Deploy]\nClientId=2\nBasicAddr=\nFullScreen=0\n[Version]\ntype=22\ntray=1\n");
+}
+
+TEST_F(ConfigFileTest, LoadRemovesTemporariesOfAnInterruptedSave) {
+  WriteFile("[Deploy]\nClientId=1\n");
+  for (const char* name : {"basic.ini.a1B2c3", "basic.ini.XXXXXX"}) std::ofstream(m_dir / name) << "[Deploy]\n";
+  // Not a save's temporary: kept.
+  for (const char* name : {"basic.ini.bak", "other.ini.a1B2c3"}) std::ofstream(m_dir / name) << "keep";
+  EXPECT_EQ(Loaded()->ClientId(), 1);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(m_dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"basic.ini", "basic.ini.bak", "other.ini.a1B2c3"}));
 }
 
 }  // namespace
