@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "shell/DatedFolderRetention.h"
 #include "shell/WorkFolders.h"
 
 namespace shell {
@@ -33,6 +34,8 @@ void StartTerminalLogging(const WorkFolders& folders) {
 void StartWatchdogLogging(const std::string& folder) {
   ApplyCommonSettings(folder);
   google::InitGoogleLogging("Vigilo");
+  // Its files are not in dated folders: the library removes those older than the terminal's keep.
+  google::EnableLogCleaner(kDatedFolderKeepDays);
 }
 
 void StopLogging() { google::ShutdownGoogleLogging(); }

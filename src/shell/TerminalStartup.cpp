@@ -6,6 +6,7 @@
 
 #include "core/GlobalApp.h"
 #include "http/HttpHelper.h"
+#include "shell/DatedFolderRetention.h"
 #include "shell/DisplaySetup.h"
 #include "shell/Logging.h"
 #include "shell/ProcessRole.h"
@@ -13,6 +14,7 @@
 #include "shell/SingleInstance.h"
 #include "system/ProgramLauncher.h"
 #include "tools/Paths.h"
+#include "tools/Today.h"
 #include "ui/MainLoop.h"
 
 namespace shell {
@@ -29,6 +31,9 @@ int RunTerminal(int argc, const char* const* argv) {
   core::GlobalApp& app = core::GlobalApp::Instance();
   app.WorkDirs().OwnTempFolder();
   StartTerminalLogging(app.WorkDirs());
+  // At start and then once a day: the terminal may run for months.
+  RemoveOldDatedFolders(exeDir, tools::TodayAsText());
+  ui::RepeatOnMainThread(std::chrono::hours(24), [exeDir] { RemoveOldDatedFolders(exeDir, tools::TodayAsText()); });
   QuitOnStopSignals();
   if (!SetUpDisplay(argc, argv, exeDir)) {
     StopLogging();

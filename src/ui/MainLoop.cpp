@@ -74,6 +74,17 @@ void PostToMainThread(std::function<void()> task) {
   }
 }
 
+void RepeatOnMainThread(std::chrono::milliseconds interval, std::function<void()> task) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(interval.count()),
+      [](gpointer data) {
+        RunTask(*static_cast<std::function<void()>*>(data));
+        return gboolean(G_SOURCE_CONTINUE);
+      },
+      new std::function<void()>(std::move(task)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 bool SendToMainThread(const std::function<void()>& task) {
   if (OnMainThread()) {
     RunTask(task);

@@ -1,6 +1,7 @@
 #pragma once
 // The main thread's GLib loop and the bridge that carries work to it from any thread.
 
+#include <chrono>
 #include <functional>
 
 namespace ui {
@@ -18,6 +19,9 @@ void PostToMainThread(std::function<void()> task);
 // else in posting order. False when it was dropped because the main loop has
 // ended (logged), so a sender never waits for a loop that will not run again.
 bool SendToMainThread(const std::function<void()>& task);
+
+// Runs `task` on the main thread every `interval`, for the rest of the process.
+void RepeatOnMainThread(std::chrono::milliseconds interval, std::function<void()> task);
 
 // On the main thread: runs main-thread work until `done` holds, so a wait for
 // another thread cannot deadlock with that thread's sends to the main thread.

@@ -41,6 +41,20 @@ class TerminalStartup(unittest.TestCase):
         self.assertEqual(self.folder.dated_folders("crash"), [date])
         self.assertEqual(process.stderr.read().decode(), "")
 
+    def test_start_removes_days_older_than_thirty_and_keeps_the_rest(self):
+        old_day = time.strftime("%Y%m%d", time.localtime(time.time() - 40 * 86400))
+        recent_day = time.strftime("%Y%m%d", time.localtime(time.time() - 20 * 86400))
+        for kind in ("terminal_log", "crash", "Temp"):
+            for day in (old_day, recent_day):
+                os.makedirs(os.path.join(self.folder.path, kind, day))
+        process, _ = self.start_terminal()
+        for kind in ("terminal_log", "crash", "Temp"):
+            self.assertNotIn(old_day, self.folder.dated_folders(kind), kind)
+            self.assertIn(recent_day, self.folder.dated_folders(kind), kind)
+        self.assertEqual(self.folder.log_text().count("删除过期文件夹:"), 3)
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=30), 0)
+
     def test_sigint_is_an_orderly_end_too(self):
         process, _ = self.start_terminal()
         process.send_signal(signal.SIGINT)
