@@ -42,6 +42,8 @@ int RunTerminal(int argc, const char* const* argv) {
 
   // A second watchdog ends by itself, so it is started on every start-up.
   sys::StartProgram(exeDir + "Vigilo", {});
+  // A second watchdog ends at once; its exit is collected here.
+  ui::RepeatOnMainThread(std::chrono::minutes(1), [] { sys::ReapExitedPrograms(); });
 
   app.Init();
   LOG(INFO) << "进入消息循环";

@@ -1,7 +1,14 @@
 #include "socket/TcpClient.h"
 
-#include <glog/logging.h>
+#include "socket/ClientReaper.h"
 
+#include <glog/logging.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <sstream>
 #include <stdexcept>
@@ -23,17 +30,32 @@ std::vector<std::string> SplitAddress(const std::string& address) {
   return parts;
 }
 
+// A server that vanishes without a word (power cut, cable pulled) leaves the
+// connection open for hours; the heartbeat alone notices only failed writes.
+void SetKeepAlive(tcp::socket& socket) {
+  socket.set_option(asio::socket_base::keep_alive(true));
+  const int fd = socket.native_handle();
+  const int idle = static_cast<int>(kKeepAliveIdle.count());
+  const int interval = static_cast<int>(kKeepAliveInterval.count());
+  const int count = kKeepAliveProbes;
+  const unsigned int userTimeout = static_cast<unsigned int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(kKeepAliveIdle + kKeepAliveInterval * count).count());
+  if (setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0 ||
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count) != 0 ||
+      setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout) != 0) {
+    LOG(ERROR) << "设置TCP保活参数失败:" << std::strerror(errno);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<TcpClient> TcpClient::Create(TcpClientEvents events,
                                              std::chrono::milliseconds heartbeatInterval) {
-  return std::shared_ptr<TcpClient>(new TcpClient(std::move(events), heartbeatInterval),
-                                    [](TcpClient* client) {
-                                      if (client->OnNetworkThread())
-                                        std::thread([client] { delete client; }).detach();
-                                      else
-                                        delete client;
-                                    });
+  return std::shared_ptr<TcpClient>(new TcpClient(std::move(events), heartbeatInterval), [](TcpClient* client) {
+    if (client->OnNetworkThread()) ClientReaper::Instance().Adopt(client);
+    else delete client;
+  });
 }
 
 TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeatInterval)
@@ -49,6 +71,8 @@ TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeat
 }
 
 TcpClient::~TcpClient() {
+  // From here on the owner may be gone: no handler already queued may reach it.
+  Retire();
   try {
     // The socket and the timer belong to the network thread: close them there.
     asio::post(m_ioContext, [this] {
@@ -132,6 +156,7 @@ void TcpClient::fail_connect(error_code error) {
 
 void TcpClient::handle_session_connect(error_code error) {
   LOG(INFO) << "enter handle_session_connect.";
+  if (m_ending) return;
   try {
     if (error) {
       if (m_events.connectFailed) m_events.connectFailed();
@@ -141,7 +166,7 @@ void TcpClient::handle_session_connect(error_code error) {
     }
     LOG(INFO) << "建立socket连接成功";
     m_socket.set_option(asio::socket_base::linger(true, 0));
-    m_socket.set_option(asio::socket_base::keep_alive(true));
+    SetKeepAlive(m_socket);
     m_connected = true;
     do_read_header();
     if (!m_writeQueue.empty()) do_write();
@@ -203,6 +228,7 @@ void TcpClient::read_next(const PacketPtr& completed) {
 
 void TcpClient::handle_read_data(const Packet& packet) {
   LOG(INFO) << "enter handle_read_data";
+  if (m_ending) return;
   try {
     Processor processor;
     {
@@ -264,12 +290,12 @@ void TcpClient::handle_write(error_code error) {
 
 void TcpClient::do_reconnect() {
   // A broken connection often fails a read and a write: one replacement is enough.
-  if (m_reconnectAsked.exchange(true)) return;
+  if (m_reconnectAsked.exchange(true) || m_ending) return;
   try {
     LOG(INFO) << "连接异常断开，触发重连";
     m_connected = false;
     if (m_events.disconnected) m_events.disconnected();
-    if (m_events.replaceMe) std::thread(m_events.replaceMe).detach();
+    if (m_events.replaceMe) m_events.replaceMe();
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::do_reconnect异常:" << e.what();
   } catch (...) {

@@ -20,14 +20,18 @@
 namespace net {
 
 inline constexpr std::chrono::milliseconds kHeartbeatInterval{30000};
+// TCP keep-alive: a silent server is given up after idle + interval * probes (two minutes).
+inline constexpr std::chrono::seconds kKeepAliveIdle{60};
+inline constexpr std::chrono::seconds kKeepAliveInterval{10};
+inline constexpr int kKeepAliveProbes = 6;
 
-// What the client tells its owner. Every callback runs on the client's network
-// thread except replaceMe, which runs on a new thread of its own.
+// What the client tells its owner, on the client's network thread; none of them
+// once the client's end has begun.
 struct TcpClientEvents {
   std::function<void()> connectFailed;  // before the replacement is asked for
   std::function<void()> disconnected;   // the link is down: show the no-connection page
   std::function<void()> connected;      // the connection stands and reading has started
-  std::function<void()> replaceMe;
+  std::function<void()> replaceMe;       // asks the owner for a replacement; must not block
 };
 
 class TcpClient {
@@ -49,6 +53,10 @@ class TcpClient {
   // From any thread. Packets are written one after another on the network
   // thread, once the connection stands. A body over kMaxOutgoingBodyBytes is refused.
   void SendMsg(uint16_t mainType, uint16_t subType, int32_t flag, const std::string& body);
+
+  // From any thread: the owner has let go of this client; from now on it calls
+  // no event and no processor, whoever still holds it.
+  void Retire() { m_ending = true; }
 
   bool OnNetworkThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
@@ -93,6 +101,7 @@ class TcpClient {
   std::mutex m_processorLock;
   Processor m_processor;
   std::atomic<bool> m_reconnectAsked{false};
+  std::atomic<bool> m_ending{false};
 
   std::thread m_thread;  // last: starts once everything above exists
 };

@@ -3,8 +3,9 @@
 #include <glog/logging.h>
 
 #include <exception>
-#include <thread>
 #include <utility>
+
+#include "socket/ClientReaper.h"
 
 namespace net {
 
@@ -12,7 +13,21 @@ std::shared_ptr<TcpLink> TcpLink::Create(Hooks hooks, TcpLinkOptions options) {
   return std::shared_ptr<TcpLink>(new TcpLink(std::move(hooks), options));
 }
 
-TcpLink::TcpLink(Hooks hooks, TcpLinkOptions options) : m_hooks(std::move(hooks)), m_options(options) {}
+TcpLink::TcpLink(Hooks hooks, TcpLinkOptions options)
+    : m_hooks(std::move(hooks)), m_options(options), m_starter([this] { RunStarts(); }) {
+  // Made now, so that it outlives every owner of a link and so every client.
+  ClientReaper::Instance();
+}
+
+TcpLink::~TcpLink() {
+  {
+    std::lock_guard<std::mutex> guard(m_requests->lock);
+    m_requests->ending = true;
+  }
+  m_requests->changed.notify_all();
+  m_starter.join();
+  Release().reset();
+}
 
 void TcpLink::SetAddress(const std::string& address) {
   std::lock_guard<std::mutex> guard(m_clientLock);
@@ -25,19 +40,46 @@ std::string TcpLink::Address() const {
 }
 
 TcpClientEvents TcpLink::EventsForNewClient() {
-  const std::weak_ptr<TcpLink> link = weak_from_this();
   TcpClientEvents events;
   events.connectFailed = m_hooks.connectFailed;
   events.disconnected = m_hooks.disconnected;
   events.connected = m_hooks.connected;
-  events.replaceMe = [link] {
-    if (const auto alive = link.lock()) alive->Start();
+  events.replaceMe = [requests = m_requests] {
+    {
+      std::lock_guard<std::mutex> guard(requests->lock);
+      if (requests->stopped || requests->ending) return;
+      requests->asked = true;
+    }
+    requests->changed.notify_all();
   };
   return events;
 }
 
+void TcpLink::RunStarts() {
+  std::unique_lock<std::mutex> guard(m_requests->lock);
+  for (;;) {
+    m_requests->changed.wait(guard, [this] { return m_requests->asked || m_requests->ending; });
+    if (m_requests->ending) return;
+    m_requests->asked = false;
+    guard.unlock();
+    Start();
+    guard.lock();
+  }
+}
+
+bool TcpLink::Pause() {
+  std::unique_lock<std::mutex> guard(m_requests->lock);
+  return !m_requests->changed.wait_for(guard, m_options.reconnectPause,
+                                       [this] { return m_requests->stopped || m_requests->ending; });
+}
+
 void TcpLink::Start() {
   std::lock_guard<std::mutex> serial(m_startLock);
+  {
+    std::lock_guard<std::mutex> guard(m_requests->lock);
+    if (m_requests->ending) return;
+    m_requests->stopped = false;
+  }
   try {
     auto client = TcpClient::Create(EventsForNewClient(), m_options.heartbeatInterval);
     std::shared_ptr<TcpClient> previous;
@@ -45,8 +87,14 @@ void TcpLink::Start() {
       std::lock_guard<std::mutex> guard(m_clientLock);
       previous = std::exchange(m_current, client);
     }
+    if (previous) previous->Retire();
     previous.reset();  // ends the old client here, outside the pointer's lock
-    std::this_thread::sleep_for(m_options.reconnectPause);
+    if (!Pause()) {
+      // Stopped meanwhile: the new client never connects.
+      std::lock_guard<std::mutex> guard(m_clientLock);
+      if (m_current == client) m_current.reset();
+      return;
+    }
     client->InstallMessageProcessor(m_hooks.processor);
     client->do_connect(Address());
   } catch (const std::exception& e) {
@@ -54,11 +102,30 @@ void TcpLink::Start() {
   }
 }
 
+void TcpLink::StartSoon() {
+  {
+    std::lock_guard<std::mutex> guard(m_requests->lock);
+    m_requests->asked = true;
+  }
+  m_requests->changed.notify_all();
+}
+
 void TcpLink::Stop() { Release(); }
 
 std::shared_ptr<TcpClient> TcpLink::Release() {
-  std::lock_guard<std::mutex> guard(m_clientLock);
-  return std::move(m_current);
+  {
+    std::lock_guard<std::mutex> guard(m_requests->lock);
+    m_requests->asked = false;
+    m_requests->stopped = true;
+  }
+  m_requests->changed.notify_all();
+  std::shared_ptr<TcpClient> released;
+  {
+    std::lock_guard<std::mutex> guard(m_clientLock);
+    released = std::move(m_current);
+  }
+  if (released) released->Retire();
+  return released;
 }
 
 void TcpLink::Send(uint16_t mainType, uint16_t subType, int32_t flag, const std::string& body) {

@@ -5,11 +5,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
+#include <algorithm>
+#include <mutex>
 
 extern char** environ;
 
 namespace sys {
+namespace {
+
+// Started programs that may not have been reaped yet.
+std::mutex g_startedLock;
+std::vector<pid_t> g_started;
+
+}  // namespace
+
+void ReapExitedPrograms() {
+  std::lock_guard<std::mutex> guard(g_startedLock);
+  g_started.erase(std::remove_if(g_started.begin(), g_started.end(),
+                                 [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                  g_started.end());
+}
 
 bool StartProgram(const std::string& path, const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t files;
@@ -33,8 +48,9 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
   posix_spawn_file_actions_destroy(&files);
   if (result != 0) return false;
 
-  // Reap the child whenever it ends, so it never lingers as a zombie.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  ReapExitedPrograms();
+  std::lock_guard<std::mutex> guard(g_startedLock);
+  g_started.push_back(pid);
   return true;
 }
 

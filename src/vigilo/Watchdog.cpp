@@ -12,6 +12,7 @@
 namespace vigilo {
 
 void RunPass(const std::string& ownFolder) {
+  sys::ReapExitedPrograms();
   const auto terminals = sys::ProcessesNamed(kTerminalImage);
   LOG(INFO) << "进程id:" << (terminals.empty() ? 0 : terminals.front());
   if (terminals.empty()) {

@@ -80,9 +80,9 @@ class TcpLinkTest : public testing::Test {
     return link;
   }
 
-  // Starts the link as the terminal does, off the test's thread, and waits for the server to see it.
+  // Starts the link off the test's thread and waits for the server to see it.
   void StartAndWaitForConnection(const std::shared_ptr<net::TcpLink>& link, int connection) {
-    std::thread([link] { link->Start(); }).detach();
+    link->StartSoon();
     ASSERT_TRUE(WaitFor([&] { return m_server.ConnectionCount() >= connection; }));
     ASSERT_TRUE(WaitFor([&] { return m_connects >= connection; }));
   }
@@ -198,7 +198,7 @@ TEST_F(TcpLinkTest, WithNothingListeningItTriesAgainAfterEveryFailure) {
   auto link = MakeLink();
   link->SetAddress(target);
   const auto startedAt = std::chrono::steady_clock::now();
-  std::thread([link] { link->Start(); }).detach();
+  link->StartSoon();
   ASSERT_TRUE(WaitFor([&] { return m_connectFailures >= 3; }));
   // Each attempt follows the one-second pause of its replacement.
   EXPECT_GE(std::chrono::steady_clock::now() - startedAt, 2900ms);
@@ -215,7 +215,7 @@ TEST_F(TcpLinkTest, BadAddressesAreFailedConnectsNotCrashes) {
   for (const auto& [target, line] : cases) {
     auto link = MakeLink();
     link->SetAddress(target);
-    std::thread([link] { link->Start(); }).detach();
+    link->StartSoon();
     // Logged at ERROR, then handled as a failed connect: the link tries again.
     ASSERT_TRUE(m_log.WaitFor(line, 2)) << target;
     EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, line), m_log.Count(line)) << target;
@@ -306,6 +306,34 @@ TEST_F(TcpLinkTest, AClientCanBeReleasedFromItsOwnHandler) {
   EXPECT_TRUE(WaitFor([&] { return client.expired(); }));
   EXPECT_TRUE(m_log.WaitFor("IO 已经退出"));
   EXPECT_EQ(link->Current(), nullptr);
+}
+
+// The link's replacements run on a thread it joins: once it is gone, every client
+// it made has ended, so none can call a hook of an owner that is gone too.
+TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheLinkIsGone) {
+  LogCapture log;
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(probe);  // refused from now on: every connect fails and asks for a replacement
+  for (int round = 0; round < 10; ++round) {
+    auto failures = std::make_shared<std::atomic<int>>(0);
+    net::TcpLink::Hooks hooks;
+    hooks.processor = [](const net::Packet&) {};
+    hooks.connectFailed = [failures] { ++*failures; };
+    net::TcpLinkOptions options;
+    options.reconnectPause = 5ms;
+    auto link = net::TcpLink::Create(hooks, options);
+    link->SetAddress("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    link->StartSoon();
+    ASSERT_TRUE(WaitFor([&] { return *failures >= 3; }));
+    link.reset();
+    EXPECT_EQ(log.Count("TCP Client Run in thread"), log.Count("IO 已经退出")) << round;
+  }
 }
 
 }  // namespace

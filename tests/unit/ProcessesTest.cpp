@@ -5,7 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "system/ProgramLauncher.h"
 
 #include "WaitFor.h"
 
@@ -73,6 +78,31 @@ TEST_F(ProbeProcesses, NamesAreExactWhenCounting) {
   EXPECT_TRUE(sys::ProcessesNamed(upper).empty());
   EXPECT_EQ(sys::KillAllNamed(m_image, false), 1);
   EXPECT_TRUE(WaitFor([&] { return sys::ProcessesNamed(m_image).empty(); }));
+}
+
+// Our children that have ended and not been reaped.
+int ZombieChildren() {
+  int zombies = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream status(entry.path() / "status");
+    std::string line, state;
+    int parent = -1;
+    while (std::getline(status, line)) {
+      if (line.rfind("State:", 0) == 0) state = line;
+      if (line.rfind("PPid:", 0) == 0) parent = std::atoi(line.c_str() + 5);
+    }
+    zombies += parent == getpid() && state.find('Z') != std::string::npos;
+  }
+  return zombies;
+}
+
+TEST(StartProgram, AnEndedProgramIsReapedWithoutAThreadWaitingForIt) {
+  ASSERT_TRUE(sys::StartProgram("/bin/true", {"/bin/true"}));
+  EXPECT_TRUE(WaitFor([] {
+    sys::ReapExitedPrograms();
+    return ZombieChildren() == 0;
+  }));
+  EXPECT_FALSE(sys::StartProgram("/no/such/program", {}));
 }
 
 }  // namespace
