@@ -15,11 +15,16 @@ FakeWebView::FakeWebView(std::shared_ptr<WebViewClient> client, const ui::Rect& 
 FakeWebView::~FakeWebView() { m_onDestroyed(this); }
 
 void FakeWebView::LoadUrl(const std::string& url) {
-  m_calls.push_back("load " + url);
+  Record("load " + url);
   ReportLoadEnd();
 }
 
-void FakeWebView::RunScript(const std::string& script) { m_calls.push_back("script " + script); }
+void FakeWebView::RunScript(const std::string& script) { Record("script " + script); }
+
+void FakeWebView::Record(std::string call) {
+  m_calls.push_back(std::move(call));
+  if (m_calls.size() > kKeptCalls) m_calls.pop_front();
+}
 
 void FakeWebView::ReportLoadEnd() {
   // Like a real engine: later, on the main thread, and only while the client listens.

@@ -3,6 +3,7 @@
 // report load ends like a real engine does (later, on the main thread). Used by
 // unit tests and by a terminal started headless.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,10 @@ class FakeWebView : public WebView {
   void Place(const ui::Rect& rect) override { m_rect = rect; }
   void SetVisible(bool visible) override { m_visible = visible; }
 
-  // Everything the view was asked, in order: "load <url>" and "script <text>".
-  const std::vector<std::string>& Calls() const { return m_calls; }
+  // The last kKeptCalls things the view was asked, in order: "load <url>" and
+  // "script <text>". Bounded: a headless terminal runs for weeks.
+  static constexpr size_t kKeptCalls = 256;
+  std::vector<std::string> Calls() const { return {m_calls.begin(), m_calls.end()}; }
   const ui::Rect& PlacedAt() const { return m_rect; }
   bool Visible() const { return m_visible; }
   // A page's call, as the engine would report it.
@@ -33,10 +36,11 @@ class FakeWebView : public WebView {
 
  private:
   void ReportLoadEnd();
+  void Record(std::string call);
 
   std::shared_ptr<WebViewClient> m_client;
   std::function<void(FakeWebView*)> m_onDestroyed;
-  std::vector<std::string> m_calls;
+  std::deque<std::string> m_calls;
   ui::Rect m_rect;
   bool m_visible = true;
 };

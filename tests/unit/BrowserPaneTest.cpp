@@ -76,6 +76,17 @@ TEST_F(BrowserPaneTest, CallsBeforeTheBrowserExistsTakeEffectInOrderAfterTheFirs
   EXPECT_EQ(m_leftView->Calls().size(), before);
 }
 
+// A headless terminal reconnects for weeks: the fake view keeps only its latest calls.
+TEST_F(BrowserPaneTest, TheFakeViewKeepsOnlyItsLatestCalls) {
+  Settle();
+  for (int load = 0; load < 1000; ++load) m_left->LoadURL("http://127.0.0.1/page" + std::to_string(load));
+  Settle();
+  const auto calls = m_leftView->Calls();
+  ASSERT_EQ(calls.size(), FakeWebView::kKeptCalls);
+  EXPECT_EQ(calls.back(), "load http://127.0.0.1/page999");
+  EXPECT_EQ(calls.front(), "load http://127.0.0.1/page" + std::to_string(1000 - FakeWebView::kKeptCalls));
+}
+
 TEST_F(BrowserPaneTest, CallsFromAnotherThreadKeepTheirOrderWithMainThreadCalls) {
   Settle();
   std::thread network([this] {
