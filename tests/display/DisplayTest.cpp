@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,41 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   g_object_unref(menu);
 }
 
+// The web processes that this test process started.
+std::vector<pid_t> OurWebProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    pid_t parent = 0;
+    if (stat >> pid >> comm >> state >> parent && parent == getpid() && comm.find("WebKitWebProces") != std::string::npos &&
+        state != "Z")
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+// The shared web process may crash or be ended for its memory: every pane loads
+// its page again, and the terminal says so once.
+TEST(Display, AKilledWebProcessBringsEveryPageBack) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
+  frame.ShowWindow(true);
+  auto* clock = frame.Find<CCefBrowserUI>("cef_freetime_area");
+  auto* audio = frame.Find<CCefBrowserUI>("cef_audio_area");
+  clock->LoadURL(PageFile("clock.html", "<script>WriteLog('clock page', 1)</script>"));
+  audio->LoadURL(PageFile("audio.html", "<script>WriteLog('audio page', 2)</script>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("clock page:1") == 1 && log.Count("audio page:2") == 1; }));
+
+  const auto processes = OurWebProcesses();
+  ASSERT_FALSE(processes.empty());
+  for (const pid_t pid : processes) kill(pid, SIGKILL);
+  EXPECT_TRUE(PumpUntil([&] { return log.Count("clock page:1") == 2 && log.Count("audio page:2") == 2; },
+                        std::chrono::seconds(10)));
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "网页进程已退出(崩溃)，重新加载所有页面"), 1);
+}
+
 TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   SkinWindow frame("Dui_contentframe_1080.xml");
   ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
@@ -136,15 +173,7 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
     return true;
   }));
 
-  int webProcesses = 0;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, comm, state;
-    pid_t parent = 0;
-    if (stat >> pid >> comm >> state >> parent && parent == getpid() && comm.find("WebKitWebProces") != std::string::npos)
-      ++webProcesses;
-  }
-  EXPECT_EQ(webProcesses, 1);
+  EXPECT_EQ(OurWebProcesses().size(), 1u);
 
   frame.Find<ui::TabLayout>("contentframe_1080_tlayout_12")->SelectItem(7);
   frame.ResizeClient(1200, 700);

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "browser/ScriptMessage.h"
 #include "tools/LogExcerpt.h"
+#include "ui/MainLoop.h"
 
 namespace browser {
 namespace {
@@ -39,11 +41,15 @@ std::string BridgeScript() {
          "})();\n";
 }
 
+// The shared web process may die (a crash, the memory limit): every view then
+// shows nothing until it loads again.
+using TerminationNotice = std::function<void(WebKitWebProcessTerminationReason)>;
+
 class WebKitView : public WebView {
  public:
   WebKitView(GtkWidget* container, const ui::Rect& rect, std::shared_ptr<WebViewClient> client,
-             WebKitWebView* related)
-      : m_client(std::move(client)) {
+             WebKitWebContext* context, WebKitWebView* related, TerminationNotice onTerminated)
+      : m_client(std::move(client)), m_onTerminated(std::move(onTerminated)) {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     WebKitUserScript* script =
         webkit_user_script_new(BridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -55,11 +61,13 @@ class WebKitView : public WebView {
 
     m_view = related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
                                                     "user-content-manager", manager, nullptr))
-                     : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, nullptr));
+                     : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                    "user-content-manager", manager, nullptr));
     g_object_unref(manager);
     g_object_ref_sink(m_view);
     Configure();
     g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&WebKitView::OnWebProcessTerminated), this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                                            WebKitHitTestResult*, gpointer) -> gboolean {
                        return TRUE;  // no context menu on a display
@@ -76,7 +84,7 @@ class WebKitView : public WebView {
     if (container) gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(m_view), rect.left, rect.top);
     Place(rect);
     gtk_widget_show(GTK_WIDGET(m_view));
-    webkit_web_view_load_uri(m_view, "about:blank");
+    LoadUrl("about:blank");
   }
 
   ~WebKitView() override {
@@ -86,7 +94,10 @@ class WebKitView : public WebView {
     g_object_unref(m_view);
   }
 
-  void LoadUrl(const std::string& url) override { webkit_web_view_load_uri(m_view, url.c_str()); }
+  void LoadUrl(const std::string& url) override {
+    m_lastUrl = url;
+    webkit_web_view_load_uri(m_view, url.c_str());
+  }
 
   void RunScript(const std::string& script) override {
     webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -116,6 +127,13 @@ class WebKitView : public WebView {
     if (event == WEBKIT_LOAD_FINISHED) static_cast<WebKitView*>(data)->m_client->OnLoadEnd();
   }
 
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->m_onTerminated(reason);
+    // A new web process starts with this load.
+    webkit_web_view_load_uri(self->m_view, self->m_lastUrl.c_str());
+  }
+
   static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     gchar* text = jsc_value_to_string(value);
@@ -126,20 +144,43 @@ class WebKitView : public WebView {
   }
 
   std::shared_ptr<WebViewClient> m_client;
+  TerminationNotice m_onTerminated;
   WebKitWebView* m_view = nullptr;
+  std::string m_lastUrl;
 };
+
+const char* TerminationText(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED: return "崩溃";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "内存超限";
+    default: return "被终止";
+  }
+}
+
+// Past this the web process is asked to free memory and, at the kill threshold,
+// ended; the views then load again in a fresh one. The pages of a signage
+// terminal need a few hundred MB.
+constexpr guint kWebProcessMemoryLimitMb = 1024;
+constexpr double kWebProcessKillThreshold = 1.5;
 
 class WebKitEngine : public WebEngine {
  public:
   WebKitEngine() {
-    WebKitWebContext* context = webkit_web_context_get_default();
-    webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(context),
+    WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+    webkit_memory_pressure_settings_set_kill_threshold(pressure, kWebProcessKillThreshold);
+    m_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(m_context),
                                                            WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
   }
 
   std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect,
                                       std::shared_ptr<WebViewClient> client) override {
-    auto view = std::make_unique<WebKitView>(static_cast<GtkWidget*>(container), rect, std::move(client), m_first);
+    auto view = std::make_unique<WebKitView>(static_cast<GtkWidget*>(container), rect, std::move(client), m_context,
+                                             m_first, [this](WebKitWebProcessTerminationReason reason) {
+                                               NoteTermination(reason);
+                                             });
     if (!m_first) {
       m_first = view->View();
       g_object_add_weak_pointer(G_OBJECT(m_first), reinterpret_cast<gpointer*>(&m_first));
@@ -148,8 +189,18 @@ class WebKitEngine : public WebEngine {
   }
 
  private:
+  // Every view hears of the same end at once: it is logged once.
+  void NoteTermination(WebKitWebProcessTerminationReason reason) {
+    if (m_terminationNoted) return;
+    m_terminationNoted = true;
+    LOG(ERROR) << "网页进程已退出(" << TerminationText(reason) << ")，重新加载所有页面";
+    ui::PostToMainThread([this] { m_terminationNoted = false; });
+  }
+
+  WebKitWebContext* m_context = nullptr;  // for the process's life
   // Every later view is related to the first one still alive, so they share its web process.
   WebKitWebView* m_first = nullptr;
+  bool m_terminationNoted = false;
 };
 
 }  // namespace
