@@ -107,7 +107,9 @@ def script_http(registry, body, params):
     if body.get("clear"):
         overrides.clear(body.get("path"))
     else:
-        overrides.set(body["path"], int(body.get("status", 200)), body.get("body", ""),
+        # "repeat" makes large answers without sending them through this API.
+        text = body.get("body", "") * int(body.get("repeat", 1))
+        overrides.set(body["path"], int(body.get("status", 200)), text,
                       bool(body.get("stall", False)), body.get("count"))
     return {"path": body.get("path")}
 

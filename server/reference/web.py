@@ -114,6 +114,12 @@ class WebSide:
 class _WebHandler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # a client that refuses a long answer hangs up half-way
+
     def log_message(self, format, *args):
         pass
 

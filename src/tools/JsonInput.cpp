@@ -4,11 +4,32 @@
 #include <json/reader.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "tools/LogExcerpt.h"
 
 namespace tools {
+namespace {
+
+// A server that answers the same error page every few seconds would otherwise
+// write the same excerpt again each time: a repeat is a short line.
+void LogFailure(const char* prefix, const std::string& text) {
+  static std::mutex lock;
+  static size_t lastLogged = 0;
+  const size_t fingerprint = std::hash<std::string>()(text);
+  bool repeated = false;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    repeated = fingerprint == lastLogged;
+    lastLogged = fingerprint;
+  }
+  if (repeated) LOG(INFO) << prefix << "(与上次相同，" << text.size() << "字节)";
+  else LOG(INFO) << prefix << LogExcerpt(text);
+}
+
+}  // namespace
 
 std::optional<Json::Value> ParseJson(const std::string& text, const char* logPrefix) {
   Json::Value root;
@@ -22,7 +43,7 @@ std::optional<Json::Value> ParseJson(const std::string& text, const char* logPre
     parsed = false;
   }
   if (parsed) return root;
-  if (logPrefix) LOG(INFO) << logPrefix << LogExcerpt(text);
+  if (logPrefix) LogFailure(logPrefix, text);
   return std::nullopt;
 }
 

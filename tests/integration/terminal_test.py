@@ -1,13 +1,16 @@
 """The real Vireo, headless, from a temporary program folder, against the reference server."""
 
 import os
+import signal
 import time
 import unittest
 
 from programs import ProgramFolder, ReferenceServer, wait_for
 
 
-class RegisteredTerminal(unittest.TestCase):
+class TerminalAgainstServer(unittest.TestCase):
+    """A registered terminal's program folder and the reference server at 23:00, when every job is over."""
+
     def setUp(self):
         self.server = ReferenceServer()
         self.addCleanup(self.server.close)
@@ -21,6 +24,9 @@ class RegisteredTerminal(unittest.TestCase):
             settings.write(f"[Deploy]\nClientId=7\nBasicAddr={self.server.basic_address}\nFullScreen=0\n"
                            "[Version]\ntype=22\ntray=0\n")
 
+
+
+class RegisteredTerminal(TerminalAgainstServer):
     def test_logs_in_shows_the_clock_and_leaves_when_removed(self):
         terminal = self.folder.start()
         site = f"http://{self.server.basic_address}/"
@@ -37,6 +43,106 @@ class RegisteredTerminal(unittest.TestCase):
         self.assertIn("BasicAddr=\n", stored)
         self.assertIn("type=22", stored)
         self.assertIn("程序退出", self.folder.log_text())
+
+
+TIME_API = "/api/manage/getservertime"
+NESTED_JSON = "[" * 1001 + "]" * 1001
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+class HostileServer(TerminalAgainstServer):
+    """A broken or hostile server must not crash, flood or freeze the terminal."""
+
+    def start_logged_in(self):
+        terminal = self.folder.start()
+        self.folder.wait_for_log(f"[cef_freetime_area] 加载:http://{self.server.basic_address}//editor/clock.html")
+        return terminal
+
+    def requests_to(self, path):
+        return sum(1 for request in self.server.admin("/admin/http/requests") if request["path"] == path)
+
+    def wait_for_requests(self, path, count):
+        wait_for(lambda: self.requests_to(path) >= count, timeout=60, what=f"{count} requests to {path}")
+
+    def end(self, terminal):
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+
+    def test_nested_replies_on_every_api_path_are_logged_and_survived(self):
+        for path in (TIME_API, "/api/manage/GetWeather"):
+            self.server.admin("/admin/http", {"path": path, "body": NESTED_JSON})
+        terminal = self.folder.start()
+        # Without the server's time the login's scheduler step fails (and is tried again).
+        self.folder.wait_for_log("NotifyJobDone 异常")
+        self.wait_for_requests(TIME_API, 2)
+        self.folder.wait_for_log("Json 解析异常:", occurrences=3)
+        self.assertIsNone(terminal.poll())
+        self.end(terminal)
+
+        # On the socket server's path the terminal composes the default address and goes on.
+        self.server.admin("/admin/http", {"clear": True})
+        self.server.admin("/admin/http", {"path": "/api/manage/socketServer", "body": NESTED_JSON})
+        terminal = self.folder.start()
+        self.folder.wait_for_log("拼接地址：127.0.0.1:13333")
+        self.assertIsNone(terminal.poll())
+        self.end(terminal)
+
+    def test_a_100_mb_reply_is_refused_at_the_body_limit(self):
+        terminal = self.start_logged_in()
+        before = self.requests_to(TIME_API)
+        self.server.admin("/admin/http", {"path": TIME_API, "body": "x" * 1024, "repeat": 100 * 1024})
+        self.wait_for_requests(TIME_API, before + 2)
+        # Far below the reply's size: the body stops at 8 MiB.
+        self.assertLess(peak_memory_kib(terminal.pid), 100 * 1024)
+        self.end(terminal)
+
+    def test_a_stalled_server_does_not_hold_up_the_end(self):
+        terminal = self.start_logged_in()
+        before = self.requests_to(TIME_API)
+        self.server.admin("/admin/http", {"path": TIME_API, "stall": True})
+        self.addCleanup(self.server.admin, "/admin/http", {"clear": True})
+        # Both the top bar's worker and a scheduler step on the network thread wait on it.
+        self.wait_for_requests(TIME_API, before + 1)
+        self.server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": 3005, "body": [
+            {"OrderNo": 1, "Id": 5, "Name": "早读", "BootTime": "07:50:00", "StopTime": "23:50:00", "Level": 2}]})
+        self.wait_for_requests(TIME_API, before + 2)
+        asked = time.monotonic()
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+        # The HTTP time limit is 15 s; the end does not wait for it.
+        self.assertLess(time.monotonic() - asked, 5)
+
+    def test_an_error_page_on_every_tick_costs_little_log(self):
+        page = "<html><body>" + "服务器内部错误 " * 60 + "</body></html>"
+        self.server.admin("/admin/http", {"path": TIME_API, "status": 500, "body": page})
+        terminal = self.folder.start()
+        self.folder.wait_for_log("NotifyJobDone 异常")
+        before = len(self.folder.log_text().encode())
+        time.sleep(60)  # the amount of log that a minute costs is what is measured here
+        growth = len(self.folder.log_text().encode()) - before
+        self.assertIsNone(terminal.poll())
+        self.assertLess(growth, 10 * 1024)
+        self.end(terminal)
+
+    def test_a_save_that_cannot_read_the_settings_leaves_them_alone(self):
+        terminal = self.start_logged_in()
+        os.remove(self.settings)
+        # Reading the terminal's own memory at address 0 fails with an I/O error.
+        os.symlink("/proc/self/mem", self.settings)
+        # A new connection logs in again, and the login saves the settings.
+        self.server.admin("/admin/terminals/latest/close", {})
+        self.folder.wait_for_log("无法读取配置文件，未保存:")
+        self.assertEqual(os.readlink(self.settings), "/proc/self/mem")
+        self.assertEqual(os.listdir(self.folder.path).count("basic.ini"), 1)
+        self.assertFalse([name for name in os.listdir(self.folder.path) if name.startswith("basic.ini.")])
+        self.end(terminal)
 
 
 if __name__ == "__main__":

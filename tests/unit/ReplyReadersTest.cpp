@@ -127,7 +127,8 @@ TEST(ReadSubSystemAddress, TakesTheTextOfTheFourthChildElement) {
 }
 
 // A broken or hostile server: nesting deeper than the parser's stack limit, and
-// a long error page. No reader throws; each logs one line of at most 1 KiB.
+// a long error page. No reader throws; each logs one line of at most 1 KiB, and
+// the same text failing again only a short line.
 TEST(ReplyReaders, UnreadableRepliesAnswerNothingAndLogAShortLine) {
   const std::string nested = std::string(1001, '[') + std::string(1001, ']');
   const std::string page = "<html>" + std::string(8192, 'e') + "</html>";
@@ -144,8 +145,10 @@ TEST(ReplyReaders, UnreadableRepliesAnswerNothingAndLogAShortLine) {
     EXPECT_EQ(dal::ReadSocketServer(reply), "");
     EXPECT_EQ(log.Count("Json解析异常:"), 1);
     EXPECT_EQ(log.Count("Json 解析异常:"), 3);
-    EXPECT_EQ(log.Count("(共" + std::to_string(reply.size()) + "字节)"), 4);
-    EXPECT_EQ(log.LongestLine(), 0u + std::string("Json 解析异常:").size() + 1024 +
+    // The same text again is a short line.
+    EXPECT_EQ(log.Count("(共" + std::to_string(reply.size()) + "字节)"), 1);
+    EXPECT_EQ(log.Count("(与上次相同，" + std::to_string(reply.size()) + "字节)"), 3);
+    EXPECT_EQ(log.LongestLine(), 0u + std::string("Json解析异常:").size() + 1024 +
                                      std::string("...(共" + std::to_string(reply.size()) + "字节)").size());
   }
   EXPECT_EQ(dal::ReadSubSystemAddress("<a>" + std::string(2000, '<') + "</a>"), "");
