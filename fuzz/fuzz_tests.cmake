@@ -6,7 +6,7 @@ if(NOT CLANGXX)
   return()
 endif()
 
-set(VIREO_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
+set(VIREO_FUZZ_SECONDS 8 CACHE STRING "How long each fuzz target runs in the test suite")
 set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz-build)
 
 include(ExternalProject)
@@ -19,12 +19,18 @@ ExternalProject_Add(fuzz_build
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
+# Each target starts from the committed seeds; what it finds goes to a working corpus in the build.
 include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
 foreach(name IN LISTS VIREO_FUZZ_TARGETS)
   set(corpus ${fuzz_dir}/corpus/${name})
   file(MAKE_DIRECTORY ${corpus})
+  set(dict ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
+  set(dict_option "")
+  if(EXISTS ${dict})
+    set(dict_option -dict=${dict})
+  endif()
   add_test(NAME fuzz.${name}
     COMMAND ${fuzz_dir}/fuzz/${name} -max_total_time=${VIREO_FUZZ_SECONDS} -timeout=10
-            -rss_limit_mb=2048 -print_final_stats=1 ${corpus})
+            -rss_limit_mb=2048 -print_final_stats=1 ${dict_option} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endforeach()

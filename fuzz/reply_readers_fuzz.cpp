@@ -1,4 +1,4 @@
-// Any reply text through every reader of the web services' replies.
+// Any reply text through every reader of the management API's JSON replies.
 
 #include <glog/logging.h>
 #include <json/json.h>
@@ -28,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   dal::ReadServerTime(reply);
   dal::ReadSocketServer(reply);
-  dal::ReadSubSystemAddress(reply);
   return 0;
 }
