@@ -64,6 +64,19 @@ Json::Value ParseJson(const std::string& text) {
   return value;
 }
 
+// A loopback port that was free a moment ago: connects to it are refused at once.
+std::string RefusingAddress() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
 class TcpLinkTest : public testing::Test {
  protected:
   std::shared_ptr<net::TcpLink> MakeLink(net::TcpLinkOptions options = {}) {
@@ -184,16 +197,7 @@ TEST_F(TcpLinkTest, ABrokenConnectionFailingReadAndWriteLeavesOneClient) {
 }
 
 TEST_F(TcpLinkTest, WithNothingListeningItTriesAgainAfterEveryFailure) {
-  // A port that was free a moment ago: connects are refused at once.
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(probe);
-  const std::string target = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::string target = RefusingAddress();
 
   auto link = MakeLink();
   link->SetAddress(target);
@@ -312,14 +316,7 @@ TEST_F(TcpLinkTest, AClientCanBeReleasedFromItsOwnHandler) {
 // it made has ended, so none can call a hook of an owner that is gone too.
 TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheLinkIsGone) {
   LogCapture log;
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(probe);  // refused from now on: every connect fails and asks for a replacement
+  const std::string target = RefusingAddress();  // every connect fails and asks for a replacement
   for (int round = 0; round < 10; ++round) {
     auto failures = std::make_shared<std::atomic<int>>(0);
     net::TcpLink::Hooks hooks;
@@ -328,7 +325,7 @@ TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheLinkIsGone) {
     net::TcpLinkOptions options;
     options.reconnectPause = 5ms;
     auto link = net::TcpLink::Create(hooks, options);
-    link->SetAddress("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    link->SetAddress(target);
     link->StartSoon();
     ASSERT_TRUE(WaitFor([&] { return *failures >= 3; }));
     link.reset();

@@ -155,3 +155,15 @@ class ReferenceServer:
         self.process.terminate()
         self.process.wait(timeout=WAIT_SECONDS)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def registered_terminal(server):
+    """A program folder whose terminal is registered with `server`, which is held
+    at 23:00 today, when every job of the day is over and the clock page shows."""
+    evening = time.localtime()
+    server.admin("/admin/clock", {"fixed": time.mktime(evening[:3] + (23, 0, 0) + evening[6:])})
+    folder = ProgramFolder(watchdog=None)
+    with open(os.path.join(folder.path, "basic.ini"), "w") as settings:
+        settings.write(f"[Deploy]\nClientId=7\nBasicAddr={server.basic_address}\nFullScreen=0\n"
+                       "[Version]\ntype=22\ntray=0\n")
+    return folder

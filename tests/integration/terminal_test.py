@@ -5,7 +5,7 @@ import signal
 import time
 import unittest
 
-from programs import ProgramFolder, ReferenceServer, wait_for
+from programs import ReferenceServer, registered_terminal, wait_for
 
 
 class TerminalAgainstServer(unittest.TestCase):
@@ -14,15 +14,9 @@ class TerminalAgainstServer(unittest.TestCase):
     def setUp(self):
         self.server = ReferenceServer()
         self.addCleanup(self.server.close)
-        # Late in the evening every job of the day is over: the clock page shows.
-        evening = time.localtime()
-        self.server.admin("/admin/clock", {"fixed": time.mktime(evening[:3] + (23, 0, 0) + evening[6:])})
-        self.folder = ProgramFolder(watchdog=None)
+        self.folder = registered_terminal(self.server)
         self.addCleanup(self.folder.close)
         self.settings = os.path.join(self.folder.path, "basic.ini")
-        with open(self.settings, "w") as settings:
-            settings.write(f"[Deploy]\nClientId=7\nBasicAddr={self.server.basic_address}\nFullScreen=0\n"
-                           "[Version]\ntype=22\ntray=0\n")
 
 
 
