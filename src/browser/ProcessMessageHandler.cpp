@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "ui/MainLoop.h"
 #include "tools/LogExcerpt.h"
+#include "ui/MainLoop.h"
 
 namespace browser {
 namespace {

@@ -10,8 +10,8 @@
 #include "system/MasterVolume.h"
 #include "system/NetworkTables.h"
 #include "tools/Paths.h"
-#include "tools/TextEdit.h"
 #include "tools/TextCodec.h"
+#include "tools/TextEdit.h"
 #include "tools/Today.h"
 #include "ui/MainLoop.h"
 

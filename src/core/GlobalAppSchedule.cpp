@@ -10,10 +10,10 @@
 #include "system/MasterVolume.h"
 #include "system/ServerClock.h"
 #include "tools/Format.h"
+#include "tools/LogExcerpt.h"
 #include "tools/Paths.h"
 #include "tools/TextEdit.h"
 #include "ui/MainLoop.h"
-#include "tools/LogExcerpt.h"
 
 namespace core {
 

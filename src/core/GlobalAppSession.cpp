@@ -10,9 +10,9 @@
 #include "form/Dui_TopBar.h"
 #include "system/MasterVolume.h"
 #include "tools/Format.h"
+#include "tools/LogExcerpt.h"
 #include "tools/TextCodec.h"
 #include "ui/MainLoop.h"
-#include "tools/LogExcerpt.h"
 
 namespace core {
 namespace {

@@ -39,7 +39,7 @@ void SetKeepAlive(tcp::socket& socket) {
   const int interval = static_cast<int>(kKeepAliveInterval.count());
   const int count = kKeepAliveProbes;
   const unsigned int userTimeout = static_cast<unsigned int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(kKeepAliveIdle + kKeepAliveInterval * count).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(kUnansweredDataTimeout).count());
   if (setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
       setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0 ||
       setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count) != 0 ||

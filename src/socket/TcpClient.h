@@ -20,10 +20,14 @@
 namespace net {
 
 inline constexpr std::chrono::milliseconds kHeartbeatInterval{30000};
-// TCP keep-alive: a silent server is given up after idle + interval * probes (two minutes).
+// A silent server is given up within about two minutes: on an idle connection
+// after idle + interval * probes of unanswered keep-alive probes; while a
+// heartbeat (at most 30 s after the silence began) waits for its answer, after
+// the user time-out.
 inline constexpr std::chrono::seconds kKeepAliveIdle{60};
 inline constexpr std::chrono::seconds kKeepAliveInterval{10};
 inline constexpr int kKeepAliveProbes = 6;
+inline constexpr std::chrono::seconds kUnansweredDataTimeout{90};
 
 // What the client tells its owner, on the client's network thread; none of them
 // once the client's end has begun.

@@ -6,8 +6,8 @@
 #include <exception>
 #include <thread>
 
-#include "system/ProgramLauncher.h"
 #include "system/Processes.h"
+#include "system/ProgramLauncher.h"
 
 namespace vigilo {
 

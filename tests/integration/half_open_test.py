@@ -11,9 +11,9 @@ import unittest
 
 from programs import ReferenceServer, registered_terminal, wait_for
 
-# Keep-alive: 60 s idle, then 6 probes 10 s apart; a heartbeat every 30 s may
-# start the user time-out (120 s) a little later. Some slack on top.
-NOTICED_WITHIN = 200
+# A heartbeat at most 30 s after the silence, unanswered for the 90 s user
+# time-out; an idle link: 60 s, then 6 probes 10 s apart. Slack for retransmission steps.
+NOTICED_WITHIN = 150
 DISCONNECTED = "连接异常断开，触发重连"
 
 
