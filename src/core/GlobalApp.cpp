@@ -173,8 +173,9 @@ void GlobalApp::StopTcpClient() {
   std::shared_ptr<net::TcpClient> client = m_tcpLink->Release();
   if (!client || !ui::OnMainThread()) return;
   // Ending a client waits for its network thread, which may be waiting for the main
-  // thread: end it elsewhere and keep serving the main thread meanwhile.
-  auto ended = std::async(std::launch::async, [client = std::move(client)]() mutable { client.reset(); });
+  // thread: end it elsewhere and keep serving the main thread meanwhile. Closed, not
+  // only let go: a handler may hold a copy, and nothing of it may run once the windows go.
+  auto ended = std::async(std::launch::async, [&client] { client->Close(); });
   ui::RunMainThreadUntil([&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 

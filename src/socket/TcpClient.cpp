@@ -70,10 +70,14 @@ TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeat
   m_thread = std::thread([this] { run(); });
 }
 
-TcpClient::~TcpClient() {
+TcpClient::~TcpClient() { Close(); }
+
+void TcpClient::Close() {
   // From here on the owner may be gone: no handler already queued may reach it.
   Retire();
   try {
+    std::lock_guard<std::mutex> guard(m_closeLock);
+    if (!m_thread.joinable()) return;
     // The socket and the timer belong to the network thread: close them there.
     asio::post(m_ioContext, [this] {
       error_code ignored;
@@ -82,13 +86,13 @@ TcpClient::~TcpClient() {
       m_tJobTimer.cancel();
       m_ioContext.stop();
     });
-    if (m_thread.joinable()) m_thread.join();
+    m_thread.join();
     error_code ignored;
     if (m_socket.is_open()) m_socket.close(ignored);
   } catch (const std::exception& e) {
-    LOG(ERROR) << "TcpClient::~TcpClient 异常:" << e.what();
+    LOG(ERROR) << "TcpClient::Close 异常:" << e.what();
   } catch (...) {
-    LOG(ERROR) << "TcpClient::~TcpClient未知异常";
+    LOG(ERROR) << "TcpClient::Close未知异常";
   }
 }
 

@@ -61,6 +61,10 @@ class TcpClient {
   // From any thread: the owner has let go of this client; from now on it calls
   // no event and no processor, whoever still holds it.
   void Retire() { m_ending = true; }
+  // From any thread but its own network thread: retires the client and ends its
+  // network thread. Once it returns no handler of this client runs, even while a
+  // handler's copy of the pointer still keeps the object.
+  void Close();
 
   bool OnNetworkThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
@@ -106,6 +110,7 @@ class TcpClient {
   Processor m_processor;
   std::atomic<bool> m_reconnectAsked{false};
   std::atomic<bool> m_ending{false};
+  std::mutex m_closeLock;
 
   std::thread m_thread;  // last: starts once everything above exists
 };

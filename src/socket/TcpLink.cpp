@@ -26,7 +26,7 @@ TcpLink::~TcpLink() {
   }
   m_requests->changed.notify_all();
   m_starter.join();
-  Release().reset();
+  if (const auto client = Release()) client->Close();
 }
 
 void TcpLink::SetAddress(const std::string& address) {
@@ -87,8 +87,8 @@ void TcpLink::Start() {
       std::lock_guard<std::mutex> guard(m_clientLock);
       previous = std::exchange(m_current, client);
     }
-    if (previous) previous->Retire();
-    previous.reset();  // ends the old client here, outside the pointer's lock
+    // Ended here, outside the pointer's lock, whoever still holds a copy.
+    if (previous) previous->Close();
     if (!Pause()) {
       // Stopped meanwhile: the new client never connects.
       std::lock_guard<std::mutex> guard(m_clientLock);

@@ -91,10 +91,11 @@ class HostileServer(TerminalAgainstServer):
     def test_a_100_mb_reply_is_refused_at_the_body_limit(self):
         terminal = self.start_logged_in()
         before = self.requests_to(TIME_API)
+        peak_before = peak_memory_kib(terminal.pid)
         self.server.admin("/admin/http", {"path": TIME_API, "body": "x" * 1024, "repeat": 100 * 1024})
         self.wait_for_requests(TIME_API, before + 2)
         # Far below the reply's size: the body stops at 8 MiB.
-        self.assertLess(peak_memory_kib(terminal.pid), 100 * 1024)
+        self.assertLess(peak_memory_kib(terminal.pid) - peak_before, 64 * 1024)
         self.end(terminal)
 
     def test_a_stalled_server_does_not_hold_up_the_end(self):
@@ -109,7 +110,7 @@ class HostileServer(TerminalAgainstServer):
         self.wait_for_requests(TIME_API, before + 2)
         asked = time.monotonic()
         terminal.send_signal(signal.SIGTERM)
-        self.assertEqual(terminal.wait(timeout=60), 0)
+        self.assertEqual(terminal.wait(timeout=60), 0, terminal.stderr.read().decode(errors="replace")[:8000])
         # The HTTP time limit is 15 s; the end does not wait for it.
         self.assertLess(time.monotonic() - asked, 5)
 
