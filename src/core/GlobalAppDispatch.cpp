@@ -6,6 +6,7 @@
 
 #include "core/GlobalApp.h"
 #include "core/JsonUtil.h"
+#include "socket/MessageIds.h"
 #include "tools/LogExcerpt.h"
 
 namespace core {
@@ -30,42 +31,42 @@ void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
 
 void GlobalApp::ProcessMessage(const net::Packet& packet) {
   const std::string& body = packet.body;
-  if (packet.MainType == 11) {
-    if (packet.SubType == 1001) HandleRegister(body);
+  if (packet.MainType == net::kRegistration) {
+    if (packet.SubType == net::kRegister) HandleRegister(body);
     return;
   }
-  if (packet.MainType != 13) return;
+  if (packet.MainType != net::kBusiness) return;
   switch (packet.SubType) {
-    case 3001: HandleLogin(body); return;
-    case 3004: HandleLiveJobUpdate(body); return;
-    case 3006: HandleClientInfoUpdate(body); return;
-    case 3007: HandleUnregister(); return;
-    case 3009: HandleWarningVoice(); return;
-    case 3010: HandleWarningCancel(); return;
-    case 3022: return;
-    case 3053: HandleGetTodayJob(body); return;
+    case net::kLogin: HandleLogin(body); return;
+    case net::kLiveJobUpdate: HandleLiveJobUpdate(body); return;
+    case net::kClientInfoUpdate: HandleClientInfoUpdate(body); return;
+    case net::kUnregister: HandleUnregister(); return;
+    case net::kWarningStart: HandleWarningVoice(); return;
+    case net::kWarningCancel: HandleWarningCancel(); return;
+    case net::kIgnoredUpdate: return;
+    case net::kTodayJobs: HandleGetTodayJob(body); return;
     default: break;
   }
   if (m_config.Type() != kBroadcastTerminalType) return;
   int setting = 0;
   switch (packet.SubType) {
-    case 3005: HandleTodayJobUpdate(body); return;
-    case 3008: return;
-    case 3012: HanglePlayAudioBoardcast(body); return;
-    case 3013: HangleStopAudioBoardcast(body); return;
-    case 3020:
+    case net::kTodayJobUpdate: HandleTodayJobUpdate(body); return;
+    case net::kIgnoredNotice: return;
+    case net::kPlayAudioBroadcast: HanglePlayAudioBoardcast(body); return;
+    case net::kStopAudioBroadcast: HangleStopAudioBoardcast(body); return;
+    case net::kTextSpeed:
       if (ReadSetting(body, setting) == ReadResult::kOk) {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_state.TextSpeed = setting;
       }
       return;
-    case 3021:
+    case net::kImageSpeed:
       if (ReadSetting(body, setting) == ReadResult::kOk) {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_state.ImageSpeed = setting;
       }
       return;
-    case 3056: HandleSingleJobDetail(body); return;
+    case net::kJobDetail: HandleSingleJobDetail(body); return;
     default: return;
   }
 }

@@ -130,7 +130,7 @@ void GlobalApp::ArmStepRetry() {
 }
 
 void GlobalApp::QuerySingleJobDetail(int jobId) {
-  m_tcpLink->Send(13, 3056, 1, tools::FormatText("{\"ID\":%d}", jobId));
+  m_tcpLink->Send(net::kBusiness, net::kJobDetail, 1, tools::FormatText("{\"ID\":%d}", jobId));
 }
 
 void GlobalApp::HandleSingleJobDetail(const std::string& body) {

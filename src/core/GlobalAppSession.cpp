@@ -30,7 +30,7 @@ const char* RegistrationFailure(int code) {
 }  // namespace
 
 void GlobalApp::SendLogin(int clientId) {
-  m_tcpLink->Send(13, 3001, 1, tools::FormatText("{\"ID\":%d}", clientId));
+  m_tcpLink->Send(net::kBusiness, net::kLogin, 1, tools::FormatText("{\"ID\":%d}", clientId));
 }
 
 void GlobalApp::SendBoardcastStatuToServer(const StatusReport& report) {
@@ -38,7 +38,7 @@ void GlobalApp::SendBoardcastStatuToServer(const StatusReport& report) {
     const TerminalState state = StateCopy();
     const std::string body = StatusReportBody(report, m_config.ClientId(), state.live, state.broadcast);
     LOG(INFO) << "状态更新：" << tools::LogExcerpt(body);
-    m_tcpLink->Send(13, 3055, 1, tools::LocalToUtf8(body));
+    m_tcpLink->Send(net::kBusiness, net::kStatusReport, 1, tools::LocalToUtf8(body));
   } catch (const std::exception& e) {
     LOG(ERROR) << "SendBoardcastStatuToServer 异常:" << e.what();
   }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "socket/MessageIds.h"
+
 namespace net {
 
 inline constexpr size_t kHeaderSize = 36;
@@ -13,8 +15,6 @@ inline constexpr size_t kHeaderSize = 36;
 inline constexpr size_t kMaxBodyBytes = 8192;
 // The largest body we send: peers stage a body with its terminating zero in 8192 bytes.
 inline constexpr size_t kMaxOutgoingBodyBytes = kMaxBodyBytes - 1;
-
-enum MainTypes : uint16_t { kRegistration = 11, kHeartbeat = 12, kBusiness = 13 };
 
 struct Packet {
   uint32_t BodyLength = 0;

@@ -120,8 +120,8 @@ void TcpClient::InstallMessageProcessor(Processor processor) {
 
 void TcpClient::do_heartbeat() {
   try {
-    LOG(INFO) << "[发送心跳]" << "MainType:" << kHeartbeat << " SubType:" << 2001;
-    if (m_connected) SendMsg(kHeartbeat, 2001, 1, "");
+    LOG(INFO) << "[发送心跳]" << "MainType:" << kHeartbeat << " SubType:" << kHeartbeatBeat;
+    if (m_connected) SendMsg(kHeartbeat, kHeartbeatBeat, 1, "");
     m_tCheckTimer.expires_after(m_heartbeatInterval);
     m_tCheckTimer.async_wait([this](error_code error) {
       if (error != asio::error::operation_aborted) do_heartbeat();

@@ -170,13 +170,13 @@ TEST(GlobalAppDispatch, AcceptsWhatTheTerminalTypeAllows) {
     auto* app = terminal.app.get();
     const char broadcast[] = R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3",
         "WebPath":"Upload/anthem.mp3","Volume":60,"SessionId":"s1"})";
-    app->TcpMessageProcessor(MakePacket(13, 3012, broadcast));
+    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kPlayAudioBroadcast, broadcast));
     EXPECT_EQ(app->ContentFrame()->m_nPlayState == form::kPlayAudio, type == 22) << type;
-    app->TcpMessageProcessor(MakePacket(13, 3020, R"({"SettingValue":5})"));
+    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kTextSpeed, R"({"SettingValue":5})"));
     EXPECT_EQ(app->StateCopy().TextSpeed, type == 22 ? 5 : 0);
-    app->TcpMessageProcessor(MakePacket(13, 3053, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
+    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kTodayJobs, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
     EXPECT_TRUE(app->ContentFrame()->m_bLive) << type;
-    for (const auto& [mainType, subType] : {std::pair{11, 1002}, {12, 2001}, {14, 1}})
+    for (const auto& [mainType, subType] : {std::pair{11, 1002}, {net::kHeartbeat, net::kHeartbeatBeat}, {14, 1}})
       app->TcpMessageProcessor(MakePacket(static_cast<uint16_t>(mainType), static_cast<uint16_t>(subType), "{}"));
     EXPECT_EQ(log.Count("Into TcpMessageProcessor"), 6);
     EXPECT_EQ(log.Count("接收服务器SubType1002接收服务器Msg:{}"), 1);
@@ -196,10 +196,11 @@ class GlobalAppSession : public testing::Test {
   // Pushes a message and waits until the terminal has dealt with it: messages are
   // handled one after another, so a message ignored after it marks its end.
   void Push(int mainType, int subType, const std::string& body) {
-    const int before = m_log.Count("接收服务器SubType3022");
+    const std::string marker = "接收服务器SubType" + std::to_string(net::kIgnoredUpdate);
+    const int before = m_log.Count(marker);
     m_server.Push(1, mainType, subType, body);
-    m_server.Push(1, 13, 3022, "{}");
-    ASSERT_TRUE(PumpUntil([&] { return m_log.Count("接收服务器SubType3022") > before; }));
+    m_server.Push(1, net::kBusiness, net::kIgnoredUpdate, "{}");
+    ASSERT_TRUE(PumpUntil([&] { return m_log.Count(marker) > before; }));
   }
   std::vector<std::string> SentBodies(int subType) {
     std::vector<std::string> bodies;
@@ -214,38 +215,38 @@ class GlobalAppSession : public testing::Test {
 };
 
 TEST_F(GlobalAppSession, RegistrationRepliesStoreOrExplain) {
-  Push(11, 1001, R"({"ID":-2})");
+  Push(net::kRegistration, net::kRegister, R"({"ID":-2})");
   EXPECT_EQ(m_log.Count("设备名称重复，请重新命名"), 1);
-  Push(11, 1001, R"({"ID":0})");
+  Push(net::kRegistration, net::kRegister, R"({"ID":0})");
   EXPECT_NE(m_terminal->Settings().find("ClientId=7"), std::string::npos);
-  Push(11, 1001, R"({"ID":12})");
+  Push(net::kRegistration, net::kRegister, R"({"ID":12})");
   EXPECT_NE(m_terminal->Settings().find("ClientId=12"), std::string::npos);
-  ASSERT_TRUE(PumpUntil([&] { return SentBodies(3001).size() == 2; }));
-  EXPECT_EQ(SentBodies(3001).back(), "{\"ID\":12}");
+  ASSERT_TRUE(PumpUntil([&] { return SentBodies(net::kLogin).size() == 2; }));
+  EXPECT_EQ(SentBodies(net::kLogin).back(), "{\"ID\":12}");
 }
 
 TEST_F(GlobalAppSession, AnUpdateForAnotherDeviceChangesNothing) {
   auto* name = m_terminal->app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
   ASSERT_TRUE(PumpUntil([&] { return name->Text() == "一号教学楼大厅"; }));
-  Push(13, 3006, R"({"Id":8,"DeviceName":"别的终端","Position":"","BuildingName":""})");
+  Push(net::kBusiness, net::kClientInfoUpdate, R"({"Id":8,"DeviceName":"别的终端","Position":"","BuildingName":""})");
   EXPECT_EQ(m_log.Count("终端ID不一致，不更新终端信息"), 1);
   EXPECT_EQ(name->Text(), "一号教学楼大厅");
-  Push(13, 3006, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
+  Push(net::kBusiness, net::kClientInfoUpdate, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }));
 }
 
 TEST_F(GlobalAppSession, TheAlarmSoundsUntilTheServerEndsIt) {
   auto* frame = m_terminal->app->ContentFrame();
-  Push(13, 3009, "");
+  Push(net::kBusiness, net::kWarningStart, "");
   EXPECT_TRUE(frame->m_bAlarm);
   ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
-  Push(13, 3010, "");
+  Push(net::kBusiness, net::kWarningCancel, "");
   ASSERT_TRUE(PumpUntil([&] { return m_log.Count("结束警报") == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
 }
 
 TEST_F(GlobalAppSession, AnUnknownDeviceWipesTheRegistrationAndEnds) {
-  Push(13, 3001, R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[],"LiveJob":null})");
+  Push(net::kBusiness, net::kLogin, R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[],"LiveJob":null})");
   EXPECT_EQ(m_log.Count("设备不存在"), 1);
   EXPECT_GE(m_log.Count("程序退出"), 1);
   const std::string settings = m_terminal->Settings();
@@ -255,7 +256,7 @@ TEST_F(GlobalAppSession, AnUnknownDeviceWipesTheRegistrationAndEnds) {
 }
 
 TEST_F(GlobalAppSession, TheServerRemovingTheDeviceEndsWithoutABox) {
-  Push(13, 3007, "");
+  Push(net::kBusiness, net::kUnregister, "");
   EXPECT_EQ(m_log.Count("提示:"), 0);
   EXPECT_NE(m_terminal->Settings().find("ClientId=0\n"), std::string::npos);
   EXPECT_EQ(ui::RunMainLoop(), 0);
@@ -263,11 +264,11 @@ TEST_F(GlobalAppSession, TheServerRemovingTheDeviceEndsWithoutABox) {
 
 TEST_F(GlobalAppSession, AnUnreadableLoginReplyKeepsTheDevice) {
   // Breaks off after the device: the old reader had already written a device id of 0.
-  Push(13, 3001, R"({"Time":5})");
+  Push(net::kBusiness, net::kLogin, R"({"Time":5})");
   EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "报文字段类型错误"), 1);
   EXPECT_EQ(m_terminal->app->StateCopy().device.Id, 7);
   auto* name = m_terminal->app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
-  Push(13, 3006, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
+  Push(net::kBusiness, net::kClientInfoUpdate, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }));
 }
 
@@ -306,7 +307,7 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   Terminal terminal(Registered(server, 7));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
-  server.Push(1, 13, 3006, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
+  server.Push(1, net::kBusiness, net::kClientInfoUpdate, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
   auto* name = terminal.app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
   // Well below the 15 s that a weather request on the packet path would hold it.
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }, std::chrono::seconds(5)));
@@ -345,7 +346,7 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   server.Post("/admin/http", clear);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
   int detailQueries = 0;
-  for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == 3056;
+  for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == net::kJobDetail;
   EXPECT_EQ(detailQueries, 1);
 }
 

@@ -113,9 +113,9 @@ TEST_F(TcpLinkTest, ReceivesEveryKindOfPacketAndSurvivesBadOnes) {
   StartAndWaitForConnection(link, 1);
 
   // The reference server answers a login from its scenario.
-  link->Send(13, 3001, 1, "{\"ID\":7}");
-  ASSERT_TRUE(m_inbox.WaitForSubType(3001));
-  EXPECT_EQ(ParseJson(m_inbox.Find(3001)->body)["DeviceRt"]["DeviceName"].asString(), "一号教学楼大厅");
+  link->Send(net::kBusiness, net::kLogin, 1, "{\"ID\":7}");
+  ASSERT_TRUE(m_inbox.WaitForSubType(net::kLogin));
+  EXPECT_EQ(ParseJson(m_inbox.Find(net::kLogin)->body)["DeviceRt"]["DeviceName"].asString(), "一号教学楼大厅");
 
   const std::string largest(8192, 'x');
   m_server.Push(1, 13, 3101, largest);
@@ -163,8 +163,8 @@ TEST_F(TcpLinkTest, AServerThatClosesGetsExactlyOneReplacementAfterThePause) {
   EXPECT_GE(std::chrono::steady_clock::now() - closedAt, 900ms);
   ASSERT_TRUE(WaitFor([&] { return m_connects == 2; }));
 
-  link->Send(13, 3001, 1, "{\"ID\":7}");
-  ASSERT_TRUE(m_inbox.WaitForSubType(3001));
+  link->Send(net::kBusiness, net::kLogin, 1, "{\"ID\":7}");
+  ASSERT_TRUE(m_inbox.WaitForSubType(net::kLogin));
   EXPECT_EQ(m_server.ConnectionCount(), 2);
   EXPECT_EQ(m_log.Count("async read header error:"), 1);
   EXPECT_EQ(m_disconnects, 1);
@@ -179,7 +179,7 @@ TEST_F(TcpLinkTest, ABrokenConnectionFailingReadAndWriteLeavesOneClient) {
   std::atomic<bool> sending{true};
   std::thread sender([&] {
     while (sending) {
-      link->Send(13, 3055, 1, std::string(4000, 's'));
+      link->Send(net::kBusiness, net::kStatusReport, 1, std::string(4000, 's'));
       std::this_thread::sleep_for(1ms);  // a steady stream, not an unbounded queue
     }
   });
@@ -189,8 +189,8 @@ TEST_F(TcpLinkTest, ABrokenConnectionFailingReadAndWriteLeavesOneClient) {
   sending = false;
   sender.join();
 
-  link->Send(13, 3001, 1, "{\"ID\":7}");
-  ASSERT_TRUE(m_inbox.WaitForSubType(3001));
+  link->Send(net::kBusiness, net::kLogin, 1, "{\"ID\":7}");
+  ASSERT_TRUE(m_inbox.WaitForSubType(net::kLogin));
   EXPECT_EQ(m_server.ConnectionCount(), 2);
   EXPECT_EQ(m_log.Count("连接异常断开，触发重连"), 1);
   EXPECT_TRUE(WaitFor([&] { return first.expired(); }));
@@ -240,7 +240,7 @@ TEST_F(TcpLinkTest, ConcurrentSendersProduceOnlyWholePacketsInOrder) {
         body["thread"] = t;
         body["seq"] = i;
         body["pad"] = std::string(static_cast<size_t>((t * 977 + i * 131) % 3000), static_cast<char>('a' + i % 26));
-        link->Send(13, 3055, 1, Json::writeString(Json::StreamWriterBuilder(), body));
+        link->Send(net::kBusiness, net::kStatusReport, 1, Json::writeString(Json::StreamWriterBuilder(), body));
       }
     });
   }
@@ -263,13 +263,13 @@ TEST_F(TcpLinkTest, ConcurrentSendersProduceOnlyWholePacketsInOrder) {
 TEST_F(TcpLinkTest, OutgoingBodiesOver8191BytesAreRefused) {
   auto link = MakeLink();
   StartAndWaitForConnection(link, 1);
-  link->Send(13, 3055, 1, std::string(8192, 'a'));
-  link->Send(13, 3055, 1, std::string(8191, 'b'));
+  link->Send(net::kBusiness, net::kStatusReport, 1, std::string(8192, 'a'));
+  link->Send(net::kBusiness, net::kStatusReport, 1, std::string(8191, 'b'));
   ASSERT_TRUE(WaitFor([&] { return m_server.Terminals()[0]["packets"].asInt() >= 1; }));
   const Json::Value received = m_server.Received(1);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0]["body_length"].asInt(), 8191);
-  EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "SubType:3055"), 1);
+  EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "SubType:" + std::to_string(net::kStatusReport)), 1);
 }
 
 TEST_F(TcpLinkTest, HeartbeatsAreWellFormedEmptyPackets) {
@@ -280,7 +280,7 @@ TEST_F(TcpLinkTest, HeartbeatsAreWellFormedEmptyPackets) {
   ASSERT_TRUE(WaitFor([&] { return m_server.Terminals()[0]["packets"].asInt() >= 2; }));
   for (const auto& heartbeat : m_server.Received(1)) {
     EXPECT_EQ(heartbeat["main_type"].asInt(), 12);
-    EXPECT_EQ(heartbeat["sub_type"].asInt(), 2001);
+    EXPECT_EQ(heartbeat["sub_type"].asInt(), net::kHeartbeatBeat);
     EXPECT_EQ(heartbeat["body_length"].asInt(), 0);
     EXPECT_EQ(heartbeat["head_word2"].asInt(), 1);
     EXPECT_EQ(heartbeat["flag"].asInt(), 1);
@@ -305,7 +305,7 @@ TEST_F(TcpLinkTest, AClientCanBeReleasedFromItsOwnHandler) {
   StartAndWaitForConnection(link, 1);
   const std::weak_ptr<net::TcpClient> client = link->Current();
 
-  m_server.Push(1, 13, 3007, "");
+  m_server.Push(1, net::kBusiness, net::kUnregister, "");
   ASSERT_TRUE(WaitFor([&] { return handled.load(); }));
   EXPECT_TRUE(WaitFor([&] { return client.expired(); }));
   EXPECT_TRUE(m_log.WaitFor("IO 已经退出"));

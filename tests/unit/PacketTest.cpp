@@ -48,7 +48,7 @@ TEST(Packet, HeartbeatIsExactlyTheDesignedBytes) {
       "\x01\x00\x00\x00"  // HeadWord5
       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",
       36);
-  EXPECT_EQ(Encoded(12, 2001, ""), expected);
+  EXPECT_EQ(Encoded(net::kHeartbeat, net::kHeartbeatBeat, ""), expected);
 }
 
 TEST(Packet, BodyLengthCountsBytesInLittleEndian) {
@@ -62,13 +62,13 @@ TEST(Packet, BodyLengthCountsBytesInLittleEndian) {
 }
 
 TEST(PacketReader, DeliversTheSameWhateverThePieceSize) {
-  const std::string stream = Encoded(13, 3001, "{\"ID\":12}") + Encoded(12, 2001, "") +
-                             Encoded(13, 3006, "{\"DeviceName\":\"二楼走廊\"}");
+  const std::string stream = Encoded(net::kBusiness, net::kLogin, "{\"ID\":12}") + Encoded(net::kHeartbeat, net::kHeartbeatBeat, "") +
+                             Encoded(net::kBusiness, net::kClientInfoUpdate, "{\"DeviceName\":\"二楼走廊\"}");
   for (const size_t piece : {1u, 2u, 7u, 35u, 36u, 37u, 4096u}) {
     PacketReader reader;
     const auto packets = FeedInPieces(reader, stream, piece);
     ASSERT_EQ(packets.size(), 3u) << piece;
-    EXPECT_EQ(packets[0]->SubType, 3001);
+    EXPECT_EQ(packets[0]->SubType, net::kLogin);
     EXPECT_EQ(packets[0]->body, "{\"ID\":12}");
     EXPECT_EQ(packets[1]->MainType, 12);
     EXPECT_EQ(packets[1]->body, "");
@@ -79,18 +79,18 @@ TEST(PacketReader, DeliversTheSameWhateverThePieceSize) {
 
 TEST(PacketReader, AnEmptyBodyIsDeliveredWithTheHeader) {
   PacketReader reader;
-  const std::string header = RawHeader(0, 13, 3007);
+  const std::string header = RawHeader(0, net::kBusiness, net::kUnregister);
   const PacketPtr packet = reader.Consume(reinterpret_cast<const uint8_t*>(header.data()), 36);
   ASSERT_TRUE(packet);
-  EXPECT_EQ(packet->SubType, 3007);
+  EXPECT_EQ(packet->SubType, net::kUnregister);
   EXPECT_EQ(reader.BytesWanted(), 36u);
 }
 
 TEST(PacketReader, Reads8192ByteBodiesAndDropsLongerHeaders) {
   const std::string largest(8192, 'a');
-  const std::string stream = RawHeader(8192, 13, 3005) + largest +  // read whole
-                             RawHeader(8193, 13, 3005) +            // dropped, body not skipped
-                             RawHeader(2, 13, 3020) + "{}";
+  const std::string stream = RawHeader(8192, net::kBusiness, net::kTodayJobUpdate) + largest +  // read whole
+                             RawHeader(8193, net::kBusiness, net::kTodayJobUpdate) +            // dropped, body not skipped
+                             RawHeader(2, net::kBusiness, net::kTextSpeed) + "{}";
   PacketReader reader;
   std::vector<PacketPtr> packets;
   const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
@@ -103,7 +103,7 @@ TEST(PacketReader, Reads8192ByteBodiesAndDropsLongerHeaders) {
   }
   ASSERT_EQ(packets.size(), 2u);
   EXPECT_EQ(packets[0]->body, largest);
-  EXPECT_EQ(packets[1]->SubType, 3020);
+  EXPECT_EQ(packets[1]->SubType, net::kTextSpeed);
   EXPECT_EQ(packets[1]->body, "{}");
   EXPECT_EQ(dropped, 8193u);
 }
@@ -111,7 +111,7 @@ TEST(PacketReader, Reads8192ByteBodiesAndDropsLongerHeaders) {
 TEST(PacketReader, BrokenUtf8IsLeftOutOfTheBody) {
   const std::string body = "{\"Name\":\"早\xff间\xe6\x96\"}";
   PacketReader reader;
-  const auto packets = FeedInPieces(reader, RawHeader(static_cast<uint32_t>(body.size()), 13, 3004) + body, 5);
+  const auto packets = FeedInPieces(reader, RawHeader(static_cast<uint32_t>(body.size()), net::kBusiness, net::kLiveJobUpdate) + body, 5);
   ASSERT_EQ(packets.size(), 1u);
   EXPECT_EQ(packets[0]->body, "{\"Name\":\"早间\"}");
 }
