@@ -23,7 +23,7 @@ ExternalProject_Add(fuzz_build
 include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
 foreach(name IN LISTS VIREO_FUZZ_TARGETS)
   set(corpus ${fuzz_dir}/corpus/${name})
-  file(MAKE_DIRECTORY ${corpus})
+  file(MAKE_DIRECTORY ${corpus} ${fuzz_dir}/artifacts)
   set(dict ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
   set(dict_option "")
   if(EXISTS ${dict})
@@ -31,6 +31,7 @@ foreach(name IN LISTS VIREO_FUZZ_TARGETS)
   endif()
   add_test(NAME fuzz.${name}
     COMMAND ${fuzz_dir}/fuzz/${name} -max_total_time=${VIREO_FUZZ_SECONDS} -timeout=10
-            -rss_limit_mb=2048 -print_final_stats=1 ${dict_option} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${fuzz_dir}/artifacts/${name}-
+            ${dict_option} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endforeach()

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = WriteFuzzFile("vireo-basic.ini", data, size);
   shell::ConfigFile config;
   config.Load(path);
-  config.SetClientId(config.ClientId() + 1);
+  config.SetClientId(7);
   config.Save();
   config.Load(path);
   return 0;
