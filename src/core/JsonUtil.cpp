@@ -24,29 +24,24 @@ ReadResult ReadBody(const std::string& body, Read read) {
   }
 }
 
-int Int(const Json::Value& object, const char* key) { return object[key].asInt(); }
-
-std::string Text(const Json::Value& object, const char* key) {
-  const Json::Value& value = object[key];
-  if (!value.isString()) Json::throwLogicError(std::string("\"") + key + "\" is not a string");
-  return value.asString();
-}
+using tools::JsonInt;
+using tools::JsonText;
 
 void OptionalText(const Json::Value& object, const char* key, std::string& target) {
-  if (object.isMember(key) && !object[key].isNull()) target = Text(object, key);
+  if (object.isMember(key) && !object[key].isNull()) target = JsonText(object, key);
 }
 
 MediaFile ReadMediaFile(const Json::Value& value) {
   MediaFile file;
-  file.Id = Text(value, "Id");
-  file.Order = Int(value, "Order");
-  file.Name = Text(value, "Name");
-  file.StateId = Int(value, "StateId");
-  file.State = Text(value, "State");
-  file.TrueWebPath = Text(value, "TrueWebPath");
+  file.Id = JsonText(value, "Id");
+  file.Order = JsonInt(value, "Order");
+  file.Name = JsonText(value, "Name");
+  file.StateId = JsonInt(value, "StateId");
+  file.State = JsonText(value, "State");
+  file.TrueWebPath = JsonText(value, "TrueWebPath");
   file.Size = value["Size"].asInt64();
-  file.Time = Text(value, "Time");
-  file.FileType = Int(value, "FileType");
+  file.Time = JsonText(value, "Time");
+  file.FileType = JsonInt(value, "FileType");
   return file;
 }
 
@@ -55,34 +50,34 @@ enum class JobSource { kLogin, kListUpdate, kTodayJobs };
 
 JobEntry ReadJobEntry(const Json::Value& value, JobSource source) {
   JobEntry job;
-  job.OrderNo = Int(value, "OrderNo");
-  job.Id = Int(value, "Id");
+  job.OrderNo = JsonInt(value, "OrderNo");
+  job.Id = JsonInt(value, "Id");
   if (source == JobSource::kLogin) OptionalText(value, "Name", job.Name);
-  else job.Name = Text(value, "Name");
-  job.BootTime = Text(value, "BootTime");
-  job.StopTime = Text(value, "StopTime");
-  if (source != JobSource::kListUpdate) job.State = Int(value, "State");
-  if (source != JobSource::kTodayJobs) job.Level = Int(value, "Level");
+  else job.Name = JsonText(value, "Name");
+  job.BootTime = JsonText(value, "BootTime");
+  job.StopTime = JsonText(value, "StopTime");
+  if (source != JobSource::kListUpdate) job.State = JsonInt(value, "State");
+  if (source != JobSource::kTodayJobs) job.Level = JsonInt(value, "Level");
   return job;
 }
 
 void ReadLiveObject(const Json::Value& value, LiveInfo& live) {
-  live.LivePath = Text(value, "LivePath");
-  live.State = Int(value, "State");
-  live.Id = Text(value, "Id");
+  live.LivePath = JsonText(value, "LivePath");
+  live.State = JsonInt(value, "State");
+  live.Id = JsonText(value, "Id");
 }
 
 void ReadDevice(const Json::Value& value, DeviceInfo& device) {
-  device.Id = Int(value, "Id");
+  device.Id = JsonInt(value, "Id");
   OptionalText(value, "DeviceName", device.DeviceName);
   OptionalText(value, "Ip", device.Ip);
-  device.RoomId = Int(value, "RoomId");
+  device.RoomId = JsonInt(value, "RoomId");
   OptionalText(value, "Position", device.Position);
-  device.BuildingId = Int(value, "BuildingId");
+  device.BuildingId = JsonInt(value, "BuildingId");
   OptionalText(value, "BuildingName", device.BuildingName);
-  device.Type = Int(value, "Type");
-  device.Volume = Int(value, "Volume");
-  device.FloorNumber = Int(value, "FloorNumber");
+  device.Type = JsonInt(value, "Type");
+  device.Volume = JsonInt(value, "Volume");
+  device.FloorNumber = JsonInt(value, "FloorNumber");
   OptionalText(value, "AssetNumber", device.AssetNumber);
 }
 
@@ -106,16 +101,16 @@ std::string Escaped(const std::string& text) {
 }  // namespace
 
 ReadResult ReadRegisterReply(const std::string& body, int& code) {
-  return ReadBody(body, [&](const Json::Value& root) { code = Int(root, "ID"); });
+  return ReadBody(body, [&](const Json::Value& root) { code = JsonInt(root, "ID"); });
 }
 
 ReadResult ReadLoginReply(const std::string& body, TerminalState& state) {
   return ReadBody(body, [&](const Json::Value& root) {
     ReadDevice(root["DeviceRt"], state.device);
-    state.Time = Text(root, "Time");
-    state.WeekendSetting = Int(root, "WeekendSetting");
-    state.ImageSpeed = Int(root, "ImageSpeed");
-    state.TextSpeed = Int(root, "TextSpeed");
+    state.Time = JsonText(root, "Time");
+    state.WeekendSetting = JsonInt(root, "WeekendSetting");
+    state.ImageSpeed = JsonInt(root, "ImageSpeed");
+    state.TextSpeed = JsonInt(root, "TextSpeed");
     // Each login replaces today's jobs: a reconnect must not list them twice.
     state.todayJobs.clear();
     for (const auto& job : root["TodayJob"]) state.todayJobs.push_back(ReadJobEntry(job, JobSource::kLogin));
@@ -125,8 +120,8 @@ ReadResult ReadLoginReply(const std::string& body, TerminalState& state) {
     state.switchSettings.clear();
     for (const auto& value : root["SwitchSetting"]) {
       SwitchSetting setting;
-      setting.Id = Int(value, "Id");
-      setting.SettingValue = Int(value, "SettingValue");
+      setting.Id = JsonInt(value, "Id");
+      setting.SettingValue = JsonInt(value, "SettingValue");
       OptionalText(value, "BootTime", setting.BootTime);
       OptionalText(value, "ShutdownTime", setting.ShutdownTime);
       state.switchSettings.push_back(setting);
@@ -138,15 +133,15 @@ ReadResult ReadLoginReply(const std::string& body, TerminalState& state) {
 ReadResult ReadDeviceUpdate(const std::string& body, DeviceInfo& device, bool& sameDevice) {
   sameDevice = false;
   return ReadBody(body, [&](const Json::Value& root) {
-    if (Int(root, "Id") != device.Id) return;
+    if (JsonInt(root, "Id") != device.Id) return;
     sameDevice = true;
-    device.DeviceName = Text(root, "DeviceName");
-    device.Position = Text(root, "Position");
-    device.BuildingId = Int(root, "BuildingId");
-    device.BuildingName = Text(root, "BuildingName");
-    device.Type = Int(root, "Type");
-    device.Volume = Int(root, "Volume");
-    device.FloorNumber = Int(root, "FloorNumber");
+    device.DeviceName = JsonText(root, "DeviceName");
+    device.Position = JsonText(root, "Position");
+    device.BuildingId = JsonInt(root, "BuildingId");
+    device.BuildingName = JsonText(root, "BuildingName");
+    device.Type = JsonInt(root, "Type");
+    device.Volume = JsonInt(root, "Volume");
+    device.FloorNumber = JsonInt(root, "FloorNumber");
   });
 }
 
@@ -171,40 +166,40 @@ ReadResult ReadTodayJobs(const std::string& body, std::vector<JobEntry>& jobs, L
 
 ReadResult ReadLiveUpdate(const std::string& body, LiveInfo& live) {
   return ReadBody(body, [&](const Json::Value& root) {
-    live.LivePath = Text(root, "SMSRPath");
-    live.State = Int(root, "State");
-    live.Id = Text(root, "ID");
+    live.LivePath = JsonText(root, "SMSRPath");
+    live.State = JsonInt(root, "State");
+    live.Id = JsonText(root, "ID");
   });
 }
 
 ReadResult ReadJobDetail(const std::string& body, JobDetail& detail) {
   return ReadBody(body, [&](const Json::Value& root) {
-    detail.Id = Int(root, "Id");
-    detail.Name = Text(root, "Name");
-    detail.StartDay = Text(root, "StartDay");
-    detail.EndDay = Text(root, "EndDay");
-    detail.Pattern = Int(root, "Pattern");
+    detail.Id = JsonInt(root, "Id");
+    detail.Name = JsonText(root, "Name");
+    detail.StartDay = JsonText(root, "StartDay");
+    detail.EndDay = JsonText(root, "EndDay");
+    detail.Pattern = JsonInt(root, "Pattern");
     OptionalText(root, "SelectDay", detail.SelectDay);
-    detail.Level = Int(root, "Level");
-    detail.Volume = Int(root, "Volume");
-    detail.Type = Int(root, "Type");
-    detail.TemplateId = Int(root, "TemplateId");
-    detail.TemplateName = Text(root, "TemplateName");
-    detail.TemplateCount = Int(root, "TemplateCount");
-    detail.HasFoot = Int(root, "HasFoot");
-    detail.CanEdit = Int(root, "CanEdit");
+    detail.Level = JsonInt(root, "Level");
+    detail.Volume = JsonInt(root, "Volume");
+    detail.Type = JsonInt(root, "Type");
+    detail.TemplateId = JsonInt(root, "TemplateId");
+    detail.TemplateName = JsonText(root, "TemplateName");
+    detail.TemplateCount = JsonInt(root, "TemplateCount");
+    detail.HasFoot = JsonInt(root, "HasFoot");
+    detail.CanEdit = JsonInt(root, "CanEdit");
     // A detail read again replaces its lists: a job picked twice must not play its music twice.
     detail.Musics.clear();
     for (const auto& music : root["Musics"]) detail.Musics.push_back(ReadMediaFile(music));
     const Json::Value& times = root["JobTimes"];
-    detail.TimesMode = Int(times, "Mode");
-    detail.TimesNumber = Int(times, "Number");
+    detail.TimesMode = JsonInt(times, "Mode");
+    detail.TimesNumber = JsonInt(times, "Number");
     detail.Times.clear();
-    for (const auto& time : times["Times"]) detail.Times.push_back({Text(time, "BootTime"), Text(time, "StopTime")});
+    for (const auto& time : times["Times"]) detail.Times.push_back({JsonText(time, "BootTime"), JsonText(time, "StopTime")});
     detail.ScreenFiles.clear();
     for (const auto& screen : root["ScreenFiles"]) {
       ScreenFile files;
-      files.IdentifyId = Int(screen, "IdentifyId");
+      files.IdentifyId = JsonInt(screen, "IdentifyId");
       for (const auto& file : screen["Files"]) files.Files.push_back(ReadMediaFile(file));
       detail.ScreenFiles.push_back(std::move(files));
     }
@@ -213,19 +208,19 @@ ReadResult ReadJobDetail(const std::string& body, JobDetail& detail) {
 
 ReadResult ReadAudioBroadcast(const std::string& body, AudioBroadcast& broadcast) {
   return ReadBody(body, [&](const Json::Value& root) {
-    broadcast.ID = Int(root, "ID");
-    broadcast.Name = Text(root, "Name");
-    broadcast.PLevel = Int(root, "PLevel");
-    broadcast.FileID = Text(root, "FileID");
-    broadcast.FileName = Text(root, "FileName");
-    broadcast.WebPath = Text(root, "WebPath");
-    broadcast.Volume = Int(root, "Volume");
-    broadcast.SessionId = Text(root, "SessionId");
+    broadcast.ID = JsonInt(root, "ID");
+    broadcast.Name = JsonText(root, "Name");
+    broadcast.PLevel = JsonInt(root, "PLevel");
+    broadcast.FileID = JsonText(root, "FileID");
+    broadcast.FileName = JsonText(root, "FileName");
+    broadcast.WebPath = JsonText(root, "WebPath");
+    broadcast.Volume = JsonInt(root, "Volume");
+    broadcast.SessionId = JsonText(root, "SessionId");
   });
 }
 
 ReadResult ReadSetting(const std::string& body, int& value) {
-  return ReadBody(body, [&](const Json::Value& root) { value = Int(root, "SettingValue"); });
+  return ReadBody(body, [&](const Json::Value& root) { value = JsonInt(root, "SettingValue"); });
 }
 
 std::string WriteRegisterInfo(const RegisterInfo& info) {

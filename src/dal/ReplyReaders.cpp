@@ -12,17 +12,8 @@
 namespace dal {
 namespace {
 
-// Strict: the key must hold a string.
-std::string ReadString(const Json::Value& object, const char* key) {
-  const Json::Value& value = object[key];
-  if (!value.isString()) Json::throwLogicError(std::string("Value of \"") + key + "\" is not a string");
-  return value.asString();
-}
-
 // Missing or null as empty text, numbers and booleans as their text.
 std::string ReadLenient(const Json::Value& object, const char* key) { return object[key].asString(); }
-
-int ReadInt(const Json::Value& object, const char* key) { return object[key].asInt(); }
 
 void LogServerError(int error, const std::string& message) {
   LOG(INFO) << "errcode:" << error << ",msg:" << tools::LogExcerpt(message);
@@ -34,19 +25,19 @@ void ReadBuildings(const std::string& reply, std::vector<BuildingInfo>& building
   buildings.clear();
   const auto root = tools::ParseJson(reply, "Json解析异常:");
   if (!root) return;
-  const int error = ReadInt(*root, "error");
+  const int error = tools::JsonInt(*root, "error");
   if (error != 0) LogServerError(error, ReadLenient(*root, "msg"));
   for (const auto& buildingValue : (*root)["data"]) {
     BuildingInfo building;
-    building.buildingId = ReadInt(buildingValue, "buildingId");
-    building.buildingName = ReadString(buildingValue, "buildingName");
-    building.schoolId = ReadString(buildingValue, "schoolId");
-    building.floorNumber = ReadInt(buildingValue, "floorNumber");
+    building.buildingId = tools::JsonInt(buildingValue, "buildingId");
+    building.buildingName = tools::JsonText(buildingValue, "buildingName");
+    building.schoolId = tools::JsonText(buildingValue, "schoolId");
+    building.floorNumber = tools::JsonInt(buildingValue, "floorNumber");
     for (const auto& floorValue : buildingValue["buildingFloors"]) {
       FloorInfo floor;
-      floor.buildFloor = ReadInt(floorValue, "buildFloor");
+      floor.buildFloor = tools::JsonInt(floorValue, "buildFloor");
       for (const auto& roomValue : floorValue["floorRooms"])
-        floor.floorRooms.push_back({ReadInt(roomValue, "roomId"), ReadString(roomValue, "roomName")});
+        floor.floorRooms.push_back({tools::JsonInt(roomValue, "roomId"), tools::JsonText(roomValue, "roomName")});
       building.buildingFloors.push_back(std::move(floor));
     }
     buildings.push_back(std::move(building));
@@ -56,20 +47,20 @@ void ReadBuildings(const std::string& reply, std::vector<BuildingInfo>& building
 void ReadWeather(const std::string& reply, WeatherInfo& weather) {
   const auto root = tools::ParseJson(reply, "Json 解析异常:");
   if (!root) return;
-  const int error = ReadInt(*root, "error");
-  const std::string message = ReadString(*root, "msg");
+  const int error = tools::JsonInt(*root, "error");
+  const std::string message = tools::JsonText(*root, "msg");
   if (error != 0) {
     LogServerError(error, message);
     return;
   }
   const Json::Value& data = (*root)["data"];
-  if (data.isMember("Forecast") && !data["Forecast"].isNull()) weather.Forecast = ReadString(data, "Forecast");
-  weather.Condition = ReadString(data, "Condition");
-  weather.Temp = ReadInt(data, "Temp");
-  weather.WindDirection = ReadString(data, "WindDirection");
-  weather.Humidity = ReadInt(data, "Humidity");
-  weather.Update = ReadString(data, "Update");
-  weather.Time = ReadString(data, "Time");
+  if (data.isMember("Forecast") && !data["Forecast"].isNull()) weather.Forecast = tools::JsonText(data, "Forecast");
+  weather.Condition = tools::JsonText(data, "Condition");
+  weather.Temp = tools::JsonInt(data, "Temp");
+  weather.WindDirection = tools::JsonText(data, "WindDirection");
+  weather.Humidity = tools::JsonInt(data, "Humidity");
+  weather.Update = tools::JsonText(data, "Update");
+  weather.Time = tools::JsonText(data, "Time");
 }
 
 std::string ReadServerTime(const std::string& reply) {
@@ -77,9 +68,9 @@ std::string ReadServerTime(const std::string& reply) {
   if (!root) return std::string();
   std::string answer;
   try {
-    const int error = ReadInt(*root, "error");
-    ReadString(*root, "msg");
-    const std::string data = ReadString(*root, "data");
+    const int error = tools::JsonInt(*root, "error");
+    tools::JsonText(*root, "msg");
+    const std::string data = tools::JsonText(*root, "data");
     if (error == 0) answer = data;
   } catch (const std::exception&) {
     LOG(ERROR) << "解析字符串异常";
@@ -93,8 +84,8 @@ std::string ReadSocketServer(const std::string& reply) {
   if (!root) return std::string();
   try {
     const Json::Value& data = (*root)["data"];
-    if (ReadInt(*root, "error") != 0 || data.isNull()) return std::string();
-    return ReadString(data, "Ip") + ":" + std::to_string(ReadInt(data, "Port"));
+    if (tools::JsonInt(*root, "error") != 0 || data.isNull()) return std::string();
+    return tools::JsonText(data, "Ip") + ":" + std::to_string(tools::JsonInt(data, "Port"));
   } catch (const std::exception&) {
     LOG(ERROR) << "解析 socketserver 异常";
     return std::string();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "form/Dui_TopBar.h"
 #include "form/OnMainThread.h"
 #include "form/PageAddresses.h"
 #include "system/MciCommands.h"
@@ -21,7 +22,6 @@ const char kLeftPane[] = "cef_webres_area21";
 const char kRightPane[] = "cef_webres_area22";
 const char kTwoScreenCell[] = "ver_webres_cell2";
 constexpr int kWebPageFileType = 6;
-constexpr int kTopBarHeight = 72;
 
 }  // namespace
 
@@ -83,11 +83,12 @@ void Dui_ContentFrame::ShowJob(const core::PlayLists& playLists, const core::Job
     m_curJob = job;
     Restore();
     m_nPlayState = kPlayJob;
+    // Twice the job's level: the priority also holds a broadcast's PLevel as it is.
+    m_nPriority = 2 * job.Level;
     m_playLists = playLists;
     const auto& screen1 = m_playLists.screen1;
     if (job.TemplateCount == 1 && screen1.size() == 1 && screen1.front().fileType == kWebPageFileType) {
       SelectPage(kPageContent);
-      m_nPriority = 2 * job.Level;
       Load(kContentPane, screen1.front().path);
       return;
     }
@@ -106,13 +107,11 @@ void Dui_ContentFrame::ShowJob(const core::PlayLists& playLists, const core::Job
         FindControl(kLeftPane)->SetFixedWidth(job.TemplateId == 2 ? wide : narrow);
         FindControl(kRightPane)->SetFixedWidth(job.TemplateId == 2 ? narrow : wide);
       }
-      m_nPriority = 2 * job.Level;
       Load(kLeftPane, first);
       Load(kRightPane, second);
       return;
     }
     SelectPage(kPageContent);
-    m_nPriority = 2 * job.Level;
     Load(kContentPane, first);
   });
 }
@@ -182,7 +181,8 @@ void Dui_ContentFrame::ShowDisconnected() {
 
 void Dui_ContentFrame::SetContentInset(int full) {
   OnMain([&] {
-    if (auto* tabs = FindControl(kTabs)) tabs->SetAttribute("inset", full == 1 ? "0,0,0,0" : "0,0,0,72");
+    if (auto* tabs = FindControl(kTabs))
+      tabs->SetAttribute("inset", full == 1 ? "0,0,0,0" : "0,0,0," + std::to_string(kTopBarHeight));
   });
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kClockInterval = 1000;
 constexpr int kWeatherInterval = 600000;
-constexpr int kBarHeight = 72;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ bool Dui_TopBar::HandleMessage(const ui::WindowMessage& message) {
   if (message.id == ui::MessageId::kShowWindow) {
     if (message.wParam) {
       const ui::Rect& owner = m_owner.GetWindowRect();
-      MoveWindow({owner.left, owner.bottom - kBarHeight, owner.right, owner.bottom});
+      MoveWindow({owner.left, owner.bottom - kTopBarHeight, owner.right, owner.bottom});
     }
     return true;
   }

@@ -11,6 +11,9 @@
 
 namespace form {
 
+// The bar's height along the bottom of the frame; the content keeps clear of it.
+inline constexpr int kTopBarHeight = 72;
+
 class Dui_TopBar : public CDuiDialog {
  public:
   Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site);

@@ -47,4 +47,12 @@ std::optional<Json::Value> ParseJson(const std::string& text, const char* logPre
   return std::nullopt;
 }
 
+std::string JsonText(const Json::Value& object, const char* key) {
+  const Json::Value& value = object[key];
+  if (!value.isString()) Json::throwLogicError(std::string("Value of \"") + key + "\" is not a string");
+  return value.asString();
+}
+
+int JsonInt(const Json::Value& object, const char* key) { return object[key].asInt(); }
+
 }  // namespace tools
