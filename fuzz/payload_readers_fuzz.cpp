@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FLAGS_minloglevel = google::GLOG_FATAL;  // the readers log every mistyped body
@@ -16,20 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body(reinterpret_cast<const char*>(data), size);
   int value = 0;
   bool sameDevice = false;
-  core::TerminalState state;
-  core::JobDetail detail;
-  core::AudioBroadcast broadcast;
-  core::LiveInfo live;
-  std::vector<core::JobEntry> jobs;
-  core::ReadRegisterReply(body, value);
-  core::ReadLoginReply(body, state);
+  payloads::TerminalState state;
+  payloads::JobDetail detail;
+  payloads::AudioBroadcast broadcast;
+  payloads::LiveInfo live;
+  std::vector<payloads::JobEntry> jobs;
+  payloads::ReadRegisterReply(body, value);
+  payloads::ReadLoginReply(body, state);
   state.device.Id = value;
-  core::ReadDeviceUpdate(body, state.device, sameDevice);
-  core::ReadJobListUpdate(body, jobs);
-  core::ReadTodayJobs(body, jobs, live);
-  core::ReadLiveUpdate(body, live);
-  core::ReadJobDetail(body, detail);
-  core::ReadAudioBroadcast(body, broadcast);
-  core::ReadSetting(body, value);
+  payloads::ReadDeviceUpdate(body, state.device, sameDevice);
+  payloads::ReadJobListUpdate(body, jobs);
+  payloads::ReadTodayJobs(body, jobs, live);
+  payloads::ReadLiveUpdate(body, live);
+  payloads::ReadJobDetail(body, detail);
+  payloads::ReadAudioBroadcast(body, broadcast);
+  payloads::ReadSetting(body, value);
   return 0;
 }

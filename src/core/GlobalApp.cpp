@@ -202,7 +202,7 @@ void GlobalApp::SetVolumeLogged(int level) {
   }
 }
 
-TerminalState GlobalApp::StateCopy() const {
+payloads::TerminalState GlobalApp::StateCopy() const {
   std::lock_guard<std::mutex> guard(m_stateLock);
   return m_state;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Records.h"
+#include "payloads/Records.h"
 #include "dal/ApiRecords.h"
 #include "dal/ManagementApi.h"
 #include "form/ContentFrameHost.h"
@@ -53,7 +53,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   void TcpMessageProcessor(const net::Packet& packet);
 
   void SendLogin(int clientId);
-  void SendBoardcastStatuToServer(const StatusReport& report) override;
+  void SendBoardcastStatuToServer(const payloads::StatusReport& report) override;
 
   // Registration and login.
   void HandleRegister(const std::string& body);
@@ -88,7 +88,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   form::Dui_RegisterWnd* RegisterWnd() const { return m_pRegisterWnd.get(); }
   bool Registered() const { return m_bRegistered; }
   const std::string& TcpAddress() const { return m_strTcpAddr; }
-  TerminalState StateCopy() const;
+  payloads::TerminalState StateCopy() const;
 
   // form::ContentFrameHost
   bool IsMuted() const override { return m_bMuted; }
@@ -107,7 +107,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   void ArmJobTimer(int seconds, bool isStart);
   void ArmStepRetry();
   void JobTimerHandler(boost::system::error_code error, bool isStart);
-  void StartBroadcast(const AudioBroadcast& broadcast);
+  void StartBroadcast(const payloads::AudioBroadcast& broadcast);
   // A terminal without a sound card still shows its content: a failure is only logged.
   static void SetVolumeLogged(int level);
   void EndProgram(const char* reason);
@@ -122,7 +122,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
   mutable std::mutex m_stateLock;  // m_state: the network thread writes it, the main thread reads it
-  TerminalState m_state;
+  payloads::TerminalState m_state;
   std::vector<dal::BuildingInfo> m_areaList;
   std::atomic<bool> m_bMuted{false};
   std::atomic<bool> m_bMinimized{false};
@@ -131,7 +131,7 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   std::mutex m_siteLock;
   std::string m_strSiteAddr;
   std::atomic<bool> m_bRegistered{false};
-  PlayLists m_playLists;
+  payloads::PlayLists m_playLists;
   int m_nCurJobIndex = -1;
   dal::ManagementApi m_api;
 };

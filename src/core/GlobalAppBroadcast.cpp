@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "core/GlobalApp.h"
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/PageAddresses.h"
 #include "system/MasterVolume.h"
@@ -20,10 +20,10 @@ constexpr int kAlarmSeconds = 86400;
 
 void GlobalApp::HanglePlayAudioBoardcast(const std::string& body) {
   try {
-    AudioBroadcast next;
-    if (ReadAudioBroadcast(body, next) != ReadResult::kOk) return;
+    payloads::AudioBroadcast next;
+    if (payloads::ReadAudioBroadcast(body, next) != payloads::ReadResult::kOk) return;
     if (m_pContentFrame->m_bAlarm || m_pContentFrame->m_bLive) return;
-    const TerminalState state = StateCopy();
+    const payloads::TerminalState state = StateCopy();
     const int playState = m_pContentFrame->m_nPlayState;
     // An equal priority never drops: the newer broadcast wins.
     bool tooLow = false;
@@ -39,7 +39,7 @@ void GlobalApp::HanglePlayAudioBoardcast(const std::string& body) {
   }
 }
 
-void GlobalApp::StartBroadcast(const AudioBroadcast& broadcast) {
+void GlobalApp::StartBroadcast(const payloads::AudioBroadcast& broadcast) {
   SetVolumeLogged(broadcast.Volume);
   const std::string address = form::AudioPlayerAddress(GetSiteAddr(), broadcast.WebPath, broadcast.FileName, m_bMuted);
   {
@@ -52,8 +52,8 @@ void GlobalApp::StartBroadcast(const AudioBroadcast& broadcast) {
 
 void GlobalApp::HangleStopAudioBoardcast(const std::string& body) {
   try {
-    AudioBroadcast stop;
-    if (ReadAudioBroadcast(body, stop) != ReadResult::kOk) return;
+    payloads::AudioBroadcast stop;
+    if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
     if (m_pContentFrame->m_nPlayState != form::kPlayAudio || stop.SessionId != StateCopy().broadcast.SessionId) return;
     m_pContentFrame->StopAudio();
     std::this_thread::sleep_for(std::chrono::seconds(2));

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "core/GlobalApp.h"
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 #include "socket/MessageIds.h"
 #include "tools/LogExcerpt.h"
 
@@ -55,13 +55,13 @@ void GlobalApp::ProcessMessage(const net::Packet& packet) {
     case net::kPlayAudioBroadcast: HanglePlayAudioBoardcast(body); return;
     case net::kStopAudioBroadcast: HangleStopAudioBoardcast(body); return;
     case net::kTextSpeed:
-      if (ReadSetting(body, setting) == ReadResult::kOk) {
+      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_state.TextSpeed = setting;
       }
       return;
     case net::kImageSpeed:
-      if (ReadSetting(body, setting) == ReadResult::kOk) {
+      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_state.ImageSpeed = setting;
       }

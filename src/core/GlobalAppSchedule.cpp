@@ -3,7 +3,7 @@
 #include <glog/logging.h>
 
 #include "core/GlobalApp.h"
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_TopBar.h"
 #include "form/PageAddresses.h"
@@ -52,7 +52,7 @@ void GlobalApp::ShowLiveView() {
   if (m_bMinimized) ShowFrameFullScreen();
   m_pContentFrame->Pause();
   HandleFullScreenNew(true);
-  const TerminalState state = StateCopy();
+  const payloads::TerminalState state = StateCopy();
   SetVolumeLogged(state.device.Volume);
   m_pContentFrame->ShowLive(form::VideoPlayerAddress(GetSiteAddr(), state.live.LivePath, m_bMuted));
 }
@@ -63,7 +63,7 @@ void GlobalApp::DispatchNotifyJobDone() {
 
 void GlobalApp::RestartJob() {
   try {
-    const TerminalState state = StateCopy();
+    const payloads::TerminalState state = StateCopy();
     if (state.live.State == 1) {
       ShowLiveView();
     } else if (!state.todayJobs.empty()) {
@@ -85,14 +85,14 @@ void GlobalApp::NotifyJobDone() {
       LOG(INFO) << "正在报警中，HandleTodayJobUpdate 暂不通知处理定时任务。";
       return;
     }
-    const TerminalState state = StateCopy();
+    const payloads::TerminalState state = StateCopy();
     if (state.live.State == 1) {
       LOG(INFO) << "正在直播中，HandleTodayJobUpdate 暂不通知处理定时任务。";
       return;
     }
     int jobId = 0, level = 0;
     for (size_t i = 0; i < state.todayJobs.size(); ++i) {
-      const JobEntry& job = state.todayJobs[i];
+      const payloads::JobEntry& job = state.todayJobs[i];
       if (GetJobWindow(job.BootTime, job.StopTime).first != -1) {
         jobId = job.Id;
         level = job.Level;
@@ -135,25 +135,25 @@ void GlobalApp::QuerySingleJobDetail(int jobId) {
 
 void GlobalApp::HandleSingleJobDetail(const std::string& body) {
   try {
-    JobEntry entry;
+    payloads::JobEntry entry;
     {
       std::lock_guard<std::mutex> guard(m_stateLock);
       if (m_nCurJobIndex < 0 || static_cast<size_t>(m_nCurJobIndex) >= m_state.todayJobs.size())
         throw std::out_of_range("当前任务序号无效");
-      JobDetail& detail = m_state.todayJobs[static_cast<size_t>(m_nCurJobIndex)].detail;
-      if (ReadJobDetail(body, detail) == ReadResult::kTypeError) return;
+      payloads::JobDetail& detail = m_state.todayJobs[static_cast<size_t>(m_nCurJobIndex)].detail;
+      if (payloads::ReadJobDetail(body, detail) == payloads::ReadResult::kTypeError) return;
       entry = m_state.todayJobs[static_cast<size_t>(m_nCurJobIndex)];
     }
     SetVolumeLogged(StateCopy().device.Volume);
     const auto [startDelay, remaining] = GetJobWindow(entry.BootTime, entry.StopTime);
     (void)remaining;
-    const JobDetail& detail = entry.detail;
+    const payloads::JobDetail& detail = entry.detail;
     const size_t screensNeeded = detail.TemplateCount == 2 ? 2 : 1;
     if (detail.ScreenFiles.size() < screensNeeded) throw std::out_of_range("任务的屏幕数不足");
 
-    PlayLists lists;
-    const auto toItem = [](const MediaFile& file) {
-      return PlayItem{file.TrueWebPath, file.Name, file.Id, tools::FileExtensionOf(file.TrueWebPath), file.FileType};
+    payloads::PlayLists lists;
+    const auto toItem = [](const payloads::MediaFile& file) {
+      return payloads::PlayItem{file.TrueWebPath, file.Name, file.Id, tools::FileExtensionOf(file.TrueWebPath), file.FileType};
     };
     for (const auto& file : detail.ScreenFiles[0].Files) lists.screen1.push_back(toItem(file));
     if (detail.TemplateCount == 2)
@@ -163,7 +163,7 @@ void GlobalApp::HandleSingleJobDetail(const std::string& body) {
       tools::ReplaceAllText("\\", "/", path);
       lists.musics.push_back(path);
     }
-    const TerminalState state = StateCopy();
+    const payloads::TerminalState state = StateCopy();
     lists.ImageSpeed = state.ImageSpeed;
     lists.TextSpeed = state.TextSpeed;
     m_playLists = lists;
@@ -199,7 +199,7 @@ void GlobalApp::JobTimerHandler(boost::system::error_code error, bool isStart) {
       NotifyJobDone();
       return;
     }
-    JobEntry entry;
+    payloads::JobEntry entry;
     {
       std::lock_guard<std::mutex> guard(m_stateLock);
       if (m_nCurJobIndex < 0 || static_cast<size_t>(m_nCurJobIndex) >= m_state.todayJobs.size())
@@ -219,8 +219,8 @@ void GlobalApp::JobTimerHandler(boost::system::error_code error, bool isStart) {
 void GlobalApp::HandleTodayJobUpdate(const std::string& body) {
   try {
     LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
-    std::vector<JobEntry> jobs;
-    if (ReadJobListUpdate(body, jobs) != ReadResult::kOk) return;
+    std::vector<payloads::JobEntry> jobs;
+    if (payloads::ReadJobListUpdate(body, jobs) != payloads::ReadResult::kOk) return;
     {
       std::lock_guard<std::mutex> guard(m_stateLock);
       m_state.todayJobs = std::move(jobs);
@@ -234,9 +234,9 @@ void GlobalApp::HandleTodayJobUpdate(const std::string& body) {
 
 void GlobalApp::HandleGetTodayJob(const std::string& body) {
   try {
-    std::vector<JobEntry> jobs;
-    LiveInfo live;
-    if (ReadTodayJobs(body, jobs, live) != ReadResult::kOk) return;
+    std::vector<payloads::JobEntry> jobs;
+    payloads::LiveInfo live;
+    if (payloads::ReadTodayJobs(body, jobs, live) != payloads::ReadResult::kOk) return;
     bool hasJobs = false;
     {
       std::lock_guard<std::mutex> guard(m_stateLock);
@@ -257,8 +257,8 @@ void GlobalApp::HandleGetTodayJob(const std::string& body) {
 void GlobalApp::HandleLiveJobUpdate(const std::string& body) {
   try {
     LOG(INFO) << "直播状态更新:" << tools::LogExcerpt(body);
-    LiveInfo live;
-    if (ReadLiveUpdate(body, live) != ReadResult::kOk) return;
+    payloads::LiveInfo live;
+    if (payloads::ReadLiveUpdate(body, live) != payloads::ReadResult::kOk) return;
     {
       std::lock_guard<std::mutex> guard(m_stateLock);
       m_state.live = live;

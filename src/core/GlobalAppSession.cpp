@@ -3,7 +3,7 @@
 #include <glog/logging.h>
 
 #include "core/GlobalApp.h"
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_MessageBox.h"
 #include "form/Dui_RegisterWnd.h"
@@ -33,10 +33,10 @@ void GlobalApp::SendLogin(int clientId) {
   m_tcpLink->Send(net::kBusiness, net::kLogin, 1, tools::FormatText("{\"ID\":%d}", clientId));
 }
 
-void GlobalApp::SendBoardcastStatuToServer(const StatusReport& report) {
+void GlobalApp::SendBoardcastStatuToServer(const payloads::StatusReport& report) {
   try {
-    const TerminalState state = StateCopy();
-    const std::string body = StatusReportBody(report, m_config.ClientId(), state.live, state.broadcast);
+    const payloads::TerminalState state = StateCopy();
+    const std::string body = payloads::StatusReportBody(report, m_config.ClientId(), state.live, state.broadcast);
     LOG(INFO) << "状态更新：" << tools::LogExcerpt(body);
     m_tcpLink->Send(net::kBusiness, net::kStatusReport, 1, tools::LocalToUtf8(body));
   } catch (const std::exception& e) {
@@ -46,7 +46,7 @@ void GlobalApp::SendBoardcastStatuToServer(const StatusReport& report) {
 
 void GlobalApp::HandleRegister(const std::string& body) {
   int code = 0;
-  if (ReadRegisterReply(body, code) != ReadResult::kOk) return;
+  if (payloads::ReadRegisterReply(body, code) != payloads::ReadResult::kOk) return;
   if (const char* failure = RegistrationFailure(code)) {
     form::Dui_MessageBox::Show(m_pContentFrame.get(), failure);
     return;
@@ -60,14 +60,14 @@ void GlobalApp::HandleRegister(const std::string& body) {
 
 void GlobalApp::HandleLogin(const std::string& body) {
   ui::SendToMainThread([this] { m_pRegisterWnd->ShowWindow(false); });
-  TerminalState state;
+  payloads::TerminalState state;
   {
     std::lock_guard<std::mutex> guard(m_stateLock);
     // Read into a copy: a reply that breaks off half-way must not leave a half-read
     // device (id 0 refuses every later update). A body that is not JSON leaves the
     // state as it was and the login goes on with it.
     state = m_state;
-    if (ReadLoginReply(body, state) == ReadResult::kTypeError) return;
+    if (payloads::ReadLoginReply(body, state) == payloads::ReadResult::kTypeError) return;
     m_state = state;
   }
   const int result = state.device.Id;
@@ -86,12 +86,12 @@ void GlobalApp::HandleLogin(const std::string& body) {
 }
 
 void GlobalApp::HandleClientInfoUpdate(const std::string& body) {
-  DeviceInfo device;
+  payloads::DeviceInfo device;
   {
     std::lock_guard<std::mutex> guard(m_stateLock);
     bool sameDevice = false;
     device = m_state.device;
-    if (ReadDeviceUpdate(body, device, sameDevice) == ReadResult::kTypeError) return;
+    if (payloads::ReadDeviceUpdate(body, device, sameDevice) == payloads::ReadResult::kTypeError) return;
     if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
     m_state.device = device;
   }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Records.h"
+#include "payloads/Records.h"
 
 namespace ui {
 class Window;
@@ -19,7 +19,7 @@ class ContentFrameHost {
   virtual int FullScreenSetting() const = 0;
   virtual std::string GetSiteAddr() = 0;
   // From any thread.
-  virtual void SendBoardcastStatuToServer(const core::StatusReport& report) = 0;
+  virtual void SendBoardcastStatuToServer(const payloads::StatusReport& report) = 0;
   // When the alarm ends: live video, the next job or the clock, as things now stand.
   virtual void RestartJob() = 0;
   virtual ui::Window* TopBarWindow() = 0;

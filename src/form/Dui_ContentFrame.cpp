@@ -70,15 +70,15 @@ int Dui_ContentFrame::SelectedPage() const {
   return tabs ? tabs->CurSel() : -1;
 }
 
-void Dui_ContentFrame::Report(int state, int kind, const core::JobDetail& job) {
-  core::StatusReport report;
+void Dui_ContentFrame::Report(int state, int kind, const payloads::JobDetail& job) {
+  payloads::StatusReport report;
   report.State = state;
   report.Kind = kind;
   report.job = job;
   m_host.SendBoardcastStatuToServer(report);
 }
 
-void Dui_ContentFrame::ShowJob(const core::PlayLists& playLists, const core::JobDetail& job) {
+void Dui_ContentFrame::ShowJob(const payloads::PlayLists& playLists, const payloads::JobDetail& job) {
   OnMain([&] {
     m_curJob = job;
     Restore();
@@ -121,7 +121,7 @@ void Dui_ContentFrame::StopJob() {
     m_nPlayState = kPlayNothing;
     m_nPriority = 0;
     Blank({kContentPane, kLeftPane, kRightPane});
-    Report(core::kStopped, core::kReportJob, m_curJob);
+    Report(payloads::kStopped, payloads::kReportJob, m_curJob);
   });
 }
 
@@ -131,7 +131,7 @@ void Dui_ContentFrame::ShowLive(const std::string& address) {
     m_bLive = true;
     SelectPage(kPageLive);
     Load(kLivePane, address);
-    Report(core::kStarted, core::kReportLive);
+    Report(payloads::kStarted, payloads::kReportLive);
   });
 }
 
@@ -139,7 +139,7 @@ void Dui_ContentFrame::StopLive() {
   OnMain([&] {
     m_bLive = false;
     Blank({kLivePane});
-    Report(core::kStopped, core::kReportLive);
+    Report(payloads::kStopped, payloads::kReportLive);
   });
 }
 
@@ -150,7 +150,7 @@ void Dui_ContentFrame::ShowAudio(const std::string& address) {
     SelectPage(kPageAudio);
     m_nPlayState = kPlayAudio;
     Load(kAudioPane, address);
-    Report(core::kStarted, core::kReportAudio);
+    Report(payloads::kStarted, payloads::kReportAudio);
   });
 }
 
@@ -159,7 +159,7 @@ void Dui_ContentFrame::StopAudio() {
     m_nPlayState = kPlayNothing;
     m_nPriority = 0;
     Blank({kAudioPane});
-    Report(core::kStopped, core::kReportAudio);
+    Report(payloads::kStopped, payloads::kReportAudio);
   });
 }
 
@@ -189,10 +189,10 @@ void Dui_ContentFrame::SetContentInset(int full) {
 void Dui_ContentFrame::ReportFileState(int index, int state) {
   OnMain([&] {
     if (index < 0 || static_cast<size_t>(index) >= m_playLists.screen1.size()) return;
-    const core::PlayItem& item = m_playLists.screen1[static_cast<size_t>(index)];
-    core::StatusReport report;
+    const payloads::PlayItem& item = m_playLists.screen1[static_cast<size_t>(index)];
+    payloads::StatusReport report;
     report.State = state;
-    report.Kind = core::kReportFile;
+    report.Kind = payloads::kReportFile;
     report.FileID = item.id;
     report.FileName = item.name;
     report.job = m_curJob;

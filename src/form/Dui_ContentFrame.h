@@ -10,7 +10,7 @@
 
 #include "browser/BrowserPane.h"
 #include "browser/ProcessMessageHandler.h"
-#include "core/Records.h"
+#include "payloads/Records.h"
 #include "form/CDuiDialog.h"
 #include "form/ContentFrameHost.h"
 
@@ -33,7 +33,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   explicit Dui_ContentFrame(ContentFrameHost& host);
   ~Dui_ContentFrame() override;
 
-  void ShowJob(const core::PlayLists& playLists, const core::JobDetail& job);
+  void ShowJob(const payloads::PlayLists& playLists, const payloads::JobDetail& job);
   void StopJob();
   void ShowLive(const std::string& address);
   void StopLive();
@@ -71,13 +71,13 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void Load(const char* pane, const std::string& address) const;
   void Blank(std::initializer_list<const char*> panes) const;
   void SelectPage(int page);
-  void Report(int state, int kind, const core::JobDetail& job = {});
+  void Report(int state, int kind, const payloads::JobDetail& job = {});
   void PlaceTopBar(bool show);
   void AlarmLoop(int seconds, std::string path);
 
   ContentFrameHost& m_host;
-  core::PlayLists m_playLists;  // main thread only: a copy of the job last shown
-  core::JobDetail m_curJob;     // main thread only
+  payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
+  payloads::JobDetail m_curJob;     // main thread only
   std::mutex m_alarmLock;       // the alarm thread object
   std::thread m_alarmThread;
   std::atomic<bool> m_closing{false};

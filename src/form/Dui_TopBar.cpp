@@ -28,7 +28,7 @@ Dui_TopBar::~Dui_TopBar() {
 
 void Dui_TopBar::InitWindow() { UpdateClock(); }
 
-void Dui_TopBar::SetClientName(const core::DeviceInfo& device) {
+void Dui_TopBar::SetClientName(const payloads::DeviceInfo& device) {
   OnMain([&] { FindControl("contentframe_1080_lbl_client_name")->SetText(device.DeviceName); });
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Records.h"
+#include "payloads/Records.h"
 #include "dal/ManagementApi.h"
 #include "form/CDuiDialog.h"
 #include "form/TopBarFeed.h"
@@ -20,7 +20,7 @@ class Dui_TopBar : public CDuiDialog {
   ~Dui_TopBar() override;
 
   // From any thread.
-  void SetClientName(const core::DeviceInfo& device);
+  void SetClientName(const payloads::DeviceInfo& device);
   // From any thread: the bar's worker asks the weather; the labels change on the main thread.
   void UpdateWeather();
 

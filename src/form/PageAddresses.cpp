@@ -22,10 +22,10 @@ std::string EncodedName(const std::string& localName) {
   return encoded;
 }
 
-std::string ContentAddress(const std::string& site, const std::vector<core::PlayItem>& items,
+std::string ContentAddress(const std::string& site, const std::vector<payloads::PlayItem>& items,
                            const std::vector<std::string>& musics, int imageSpeed, int textSpeed, bool muted) {
-  const std::string files = Joined(items, [](const core::PlayItem& item) { return item.path; });
-  const std::string names = Joined(items, [](const core::PlayItem& item) { return EncodedName(item.name); });
+  const std::string files = Joined(items, [](const payloads::PlayItem& item) { return item.path; });
+  const std::string names = Joined(items, [](const payloads::PlayItem& item) { return EncodedName(item.name); });
   const std::string bgsound = Joined(musics, [](const std::string& music) { return music; });
   return tools::FormatText("%sWebResource/content.html?base=%s&bgsound=%s&files=%s&names=%s&switch=%d&text=%d&vol=%d",
                            site.c_str(), site.c_str(), bgsound.c_str(), files.c_str(), names.c_str(), imageSpeed,

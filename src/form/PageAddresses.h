@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Records.h"
+#include "payloads/Records.h"
 
 namespace form {
 
 // Base64 of the name's UTF-8 bytes.
 std::string EncodedName(const std::string& localName);
 
-std::string ContentAddress(const std::string& site, const std::vector<core::PlayItem>& items,
+std::string ContentAddress(const std::string& site, const std::vector<payloads::PlayItem>& items,
                            const std::vector<std::string>& musics, int imageSpeed, int textSpeed, bool muted);
 std::string VideoPlayerAddress(const std::string& site, const std::string& source, bool muted);
 std::string AudioPlayerAddress(const std::string& site, const std::string& webPath, const std::string& fileName,

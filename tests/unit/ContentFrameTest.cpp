@@ -22,13 +22,13 @@ class RecordingHost : public form::ContentFrameHost {
   bool IsMuted() const override { return muted; }
   int FullScreenSetting() const override { return 0; }
   std::string GetSiteAddr() override { return "http://192.0.2.9:8088/"; }
-  void SendBoardcastStatuToServer(const core::StatusReport& report) override { reports.push_back(report); }
+  void SendBoardcastStatuToServer(const payloads::StatusReport& report) override { reports.push_back(report); }
   void RestartJob() override { ++restarts; }
   ui::Window* TopBarWindow() override { return nullptr; }
   ui::Window* RegisterWindow() override { return nullptr; }
 
   bool muted = false;
-  std::vector<core::StatusReport> reports;
+  std::vector<payloads::StatusReport> reports;
   std::atomic<int> restarts{0};
 };
 
@@ -68,9 +68,9 @@ class ContentFrameTest : public testing::Test {
     ui::RunMainThreadUntil([&] { return drained; });
   }
 
-  static core::PlayLists Lists(std::vector<core::PlayItem> screen1, std::vector<core::PlayItem> screen2 = {},
+  static payloads::PlayLists Lists(std::vector<payloads::PlayItem> screen1, std::vector<payloads::PlayItem> screen2 = {},
                                std::vector<std::string> musics = {}) {
-    core::PlayLists lists;
+    payloads::PlayLists lists;
     lists.screen1 = std::move(screen1);
     lists.screen2 = std::move(screen2);
     lists.musics = std::move(musics);
@@ -78,8 +78,8 @@ class ContentFrameTest : public testing::Test {
     lists.TextSpeed = 3;
     return lists;
   }
-  static core::JobDetail Job(int templateCount, int templateId = 0, int level = 3) {
-    core::JobDetail job;
+  static payloads::JobDetail Job(int templateCount, int templateId = 0, int level = 3) {
+    payloads::JobDetail job;
     job.Id = 17;
     job.Name = "晨会";
     job.TemplateCount = templateCount;
@@ -138,15 +138,15 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   EXPECT_TRUE(m_host.reports.empty());
   m_frame->ReportFileState(0, 2);
   ASSERT_EQ(m_host.reports.size(), 1u);
-  EXPECT_EQ(m_host.reports[0].Kind, core::kReportFile);
+  EXPECT_EQ(m_host.reports[0].Kind, payloads::kReportFile);
   EXPECT_EQ(m_host.reports[0].FileID, "f1");
   EXPECT_EQ(m_host.reports[0].FileName, "首页");
   EXPECT_EQ(m_host.reports[0].job.Id, 17);
 
   m_frame->StopJob();
   EXPECT_EQ(m_frame->m_nPlayState, form::kPlayNothing);
-  EXPECT_EQ(m_host.reports.back().Kind, core::kReportJob);
-  EXPECT_EQ(m_host.reports.back().State, core::kStopped);
+  EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob);
+  EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);  // a stop leaves the page
 }
 
@@ -159,8 +159,8 @@ TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudio);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
-  EXPECT_EQ(m_host.reports.back().Kind, core::kReportAudio);
-  EXPECT_EQ(m_host.reports.back().State, core::kStarted);
+  EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
+  EXPECT_EQ(m_host.reports.back().State, payloads::kStarted);
 
   m_frame->ShowDisconnected();
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected);

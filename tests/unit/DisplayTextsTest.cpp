@@ -8,7 +8,7 @@ namespace {
 const std::string kSite = "http://192.0.2.9:8088/";
 
 TEST(PageAddresses, ComposeEveryPageAsThePagesReadThem) {
-  const std::vector<core::PlayItem> items = {{"a.jpg", "abc", "1", "jpg", 1}, {"b.mp4", "ab", "2", "mp4", 2}};
+  const std::vector<payloads::PlayItem> items = {{"a.jpg", "abc", "1", "jpg", 1}, {"b.mp4", "ab", "2", "mp4", 2}};
   EXPECT_EQ(form::ContentAddress(kSite, items, {}, 5, 3, false),
             kSite + "WebResource/content.html?base=" + kSite + "&bgsound=&files=a.jpg|b.mp4&names=YWJj|YWI=&switch=5&text=3&vol=1");
   EXPECT_EQ(form::ContentAddress(kSite, {}, {"m1.mp3", "m2.mp3"}, 5, 3, true),

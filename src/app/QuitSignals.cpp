@@ -1,4 +1,4 @@
-#include "shell/QuitSignals.h"
+#include "app/QuitSignals.h"
 
 #include <glib-unix.h>
 #include <glog/logging.h>
@@ -7,7 +7,7 @@
 
 #include "ui/MainLoop.h"
 
-namespace shell {
+namespace app {
 namespace {
 
 gboolean OnStopSignal(gpointer signalNumber) {
@@ -23,4 +23,4 @@ void QuitOnStopSignals() {
     g_unix_signal_add(signalNumber, &OnStopSignal, GINT_TO_POINTER(signalNumber));
 }
 
-}  // namespace shell
+}  // namespace app

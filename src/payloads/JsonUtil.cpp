@@ -1,4 +1,4 @@
-#include "core/JsonUtil.h"
+#include "payloads/JsonUtil.h"
 
 #include <glog/logging.h>
 #include <json/json.h>
@@ -6,7 +6,7 @@
 #include "tools/Format.h"
 #include "tools/JsonInput.h"
 
-namespace core {
+namespace payloads {
 namespace {
 
 // Runs a reader over a parsed body; a type error is logged with the library's message.
@@ -269,4 +269,4 @@ std::string StatusReportBody(const StatusReport& report, int clientId, const Liv
       Escaped(fileName).c_str());
 }
 
-}  // namespace core
+}  // namespace payloads

@@ -1,4 +1,4 @@
-#include "shell/DisplaySetup.h"
+#include "app/DisplaySetup.h"
 
 #include <glog/logging.h>
 #include <gtk/gtk.h>
@@ -12,7 +12,7 @@
 #include "ui/Window.h"
 #include "ui/gtk/GtkPainter.h"
 
-namespace shell {
+namespace app {
 namespace {
 
 bool HeadlessWanted(int argc, const char* const* argv) {
@@ -42,4 +42,4 @@ bool SetUpDisplay(int argc, const char* const* argv, const std::string& exeDir) 
   return true;
 }
 
-}  // namespace shell
+}  // namespace app

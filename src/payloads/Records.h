@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace payloads {
 
 struct DeviceInfo {
   int Id = 0;  // the client id; -4 and -5 are login results
@@ -151,4 +151,4 @@ struct StatusReport {
   JobDetail job;
 };
 
-}  // namespace core
+}  // namespace payloads

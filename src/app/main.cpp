@@ -1,5 +1,5 @@
+#include "app/TerminalStartup.h"
 #include "core/GlobalApp.h"
-#include "shell/TerminalStartup.h"
 #include "ui/MainLoop.h"
 
 namespace {
@@ -16,4 +16,4 @@ struct StaticStart {
 
 }  // namespace
 
-int main(int argc, char** argv) { return shell::RunTerminal(argc, argv); }
+int main(int argc, char** argv) { return app::RunTerminal(argc, argv); }

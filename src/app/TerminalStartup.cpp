@@ -1,23 +1,23 @@
-#include "shell/TerminalStartup.h"
+#include "app/TerminalStartup.h"
 
 #include <glog/logging.h>
 
 #include <cstdlib>
 
+#include "app/DisplaySetup.h"
+#include "app/QuitSignals.h"
 #include "core/GlobalApp.h"
 #include "http/HttpHelper.h"
 #include "shell/DatedFolderRetention.h"
-#include "shell/DisplaySetup.h"
 #include "shell/Logging.h"
 #include "shell/ProcessRole.h"
-#include "shell/QuitSignals.h"
 #include "shell/SingleInstance.h"
 #include "system/ProgramLauncher.h"
 #include "tools/Paths.h"
 #include "tools/Today.h"
 #include "ui/MainLoop.h"
 
-namespace shell {
+namespace app {
 
 int RunTerminal(int argc, const char* const* argv) {
   const std::string exeDir = tools::ModuleDirectory();
@@ -25,18 +25,18 @@ int RunTerminal(int argc, const char* const* argv) {
   // Every program we start inherits it, as on the original platform.
   setenv("ComSpec", (exeDir.substr(0, exeDir.size() - 1) + "/cmd.exe").c_str(), 1);
 
-  if (RoleFromCommandLine(argc, argv) != ProcessRole::kBrowser) return 0;
-  if (IsSecondInstance("Vireo_Only_Instance")) return 0;
+  if (shell::RoleFromCommandLine(argc, argv) != shell::ProcessRole::kBrowser) return 0;
+  if (shell::IsSecondInstance("Vireo_Only_Instance")) return 0;
 
   core::GlobalApp& app = core::GlobalApp::Instance();
   app.WorkDirs().OwnTempFolder();
-  StartTerminalLogging(app.WorkDirs());
+  shell::StartTerminalLogging(app.WorkDirs());
   // At start and then once a day: the terminal may run for months.
-  RemoveOldDatedFolders(exeDir, tools::TodayAsText());
-  ui::RepeatOnMainThread(std::chrono::hours(24), [exeDir] { RemoveOldDatedFolders(exeDir, tools::TodayAsText()); });
+  shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText());
+  ui::RepeatOnMainThread(std::chrono::hours(24), [exeDir] { shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText()); });
   QuitOnStopSignals();
   if (!SetUpDisplay(argc, argv, exeDir)) {
-    StopLogging();
+    shell::StopLogging();
     return -1;
   }
 
@@ -53,8 +53,8 @@ int RunTerminal(int argc, const char* const* argv) {
   http::HttpHelper::Instance().AbandonAll();
   app.Shutdown();
 
-  StopLogging();
+  shell::StopLogging();
   return exitCode;
 }
 
-}  // namespace shell
+}  // namespace app

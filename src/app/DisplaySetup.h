@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace shell {
+namespace app {
 
 // Points the window framework at "<program folder>/skin/" and picks its painter
 // and web engine: GTK and WebKit on a display; nothing drawn and fake panes
@@ -10,4 +10,4 @@ namespace shell {
 // can be opened (logged).
 bool SetUpDisplay(int argc, const char* const* argv, const std::string& exeDir);
 
-}  // namespace shell
+}  // namespace app

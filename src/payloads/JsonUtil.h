@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Records.h"
+#include "payloads/Records.h"
 
-namespace core {
+namespace payloads {
 
 // How a body was read. kNotJson leaves the target as it was (and logs nothing);
 // kTypeError (a key of the wrong type, a required text missing) is logged at
@@ -33,4 +33,4 @@ std::string WriteRegisterInfo(const RegisterInfo& info);
 std::string StatusReportBody(const StatusReport& report, int clientId, const LiveInfo& live,
                              const AudioBroadcast& broadcast);
 
-}  // namespace core
+}  // namespace payloads
