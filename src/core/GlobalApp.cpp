@@ -7,7 +7,6 @@
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
-#include "system/MasterVolume.h"
 #include "system/NetworkTables.h"
 #include "tools/Paths.h"
 #include "tools/TextCodec.h"
@@ -35,7 +34,11 @@ GlobalApp& GlobalApp::Instance() {
 }
 
 GlobalApp::GlobalApp(const std::string& programFolder)
-    : m_workDirs(programFolder, tools::TodayAsText()), m_tcpLink(net::TcpLink::Create(LinkHooks())), m_api(*this) {
+    : m_workDirs(programFolder, tools::TodayAsText()),
+      m_tcpLink(net::TcpLink::Create(LinkHooks())),
+      m_api(*this),
+      m_session(*this, m_config),
+      m_scheduler(*this, [this] { return m_api.GetServerTime(); }) {
   m_config.Load(programFolder + "basic.ini");
   m_strExeDir = programFolder;
 }
@@ -68,7 +71,6 @@ void GlobalApp::Init() {
 
   if (IsRegistered()) {
     LOG(INFO) << "已经注册";
-    m_bRegistered = true;
   } else {
     LOG(INFO) << "未注册，启动注册界面";
     const ui::Size screen = ui::CurrentPainter().ScreenSize();
@@ -84,10 +86,9 @@ bool GlobalApp::IsRegistered() {
   std::string ip, port;
   tools::ToLocalText(parts[0], ip);
   tools::ToLocalText(parts[1], port);
-  // Known before the link starts: its first connect, which may complete at once, sends the login.
-  m_bRegistered = true;
+  m_session.SetRegistered(true);
   if (ConnectServer(ip, port)) return true;
-  m_bRegistered = false;
+  m_session.SetRegistered(false);
   return false;
 }
 
@@ -155,7 +156,7 @@ net::TcpLink::Hooks GlobalApp::LinkHooks() {
     if (m_pContentFrame) m_pContentFrame->ShowDisconnected();
   };
   hooks.connected = [this] {
-    if (m_bRegistered) SendLogin(m_config.ClientId());
+    if (m_session.Registered()) SendLogin(m_config.ClientId());
   };
   return hooks;
 }
@@ -180,7 +181,7 @@ void GlobalApp::StopTcpClient() {
 }
 
 void GlobalApp::OnConnectFailed() {
-  if (!m_bRegistered || !m_pContentFrame) return;
+  if (!m_session.Registered() || !m_pContentFrame) return;
   if (!m_bMinimized) ShowFrameFullScreen();
   m_pContentFrame->ShowDisconnected();
 }
@@ -194,17 +195,12 @@ void GlobalApp::ShowFrameFullScreen() {
   });
 }
 
-void GlobalApp::SetVolumeLogged(int level) {
-  try {
-    sys::SetMasterVolume(level);
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "设置音量失败:" << e.what();
-  }
-}
-
 payloads::TerminalState GlobalApp::StateCopy() const {
-  std::lock_guard<std::mutex> guard(m_stateLock);
-  return m_state;
+  payloads::TerminalState state = m_session.State();
+  state.todayJobs = m_scheduler.TodayJobs();
+  state.live = m_scheduler.Live();
+  state.broadcast = LastBroadcast();
+  return state;
 }
 
 ui::Window* GlobalApp::TopBarWindow() { return m_pTopBar.get(); }

@@ -1,21 +1,24 @@
 #pragma once
 // The terminal's one application object: its working folders, its settings, its
-// windows, its server link and everything the server tells it. Built during
-// static initialisation in every process started from the program file, reached
-// only through Instance().
+// windows and its server link. It reads each server message, asks the unit whose
+// rule it is (JobScheduler, BroadcastArbiter, Session) and carries out what the
+// unit decides on the windows and the link. Built during static initialisation
+// in every process started from the program file, reached through Instance().
 
 #include <atomic>
 #include <chrono>
-#include <boost/system/error_code.hpp>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "payloads/Records.h"
+#include "core/BroadcastArbiter.h"
+#include "core/JobScheduler.h"
+#include "core/Session.h"
 #include "dal/ApiRecords.h"
 #include "dal/ManagementApi.h"
 #include "form/ContentFrameHost.h"
+#include "payloads/Records.h"
 #include "shell/ConfigFile.h"
 #include "shell/WorkFolders.h"
 #include "socket/TcpLink.h"
@@ -29,10 +32,10 @@ class Dui_TopBar;
 
 namespace core {
 
-// A scheduler step that failed (no server time) is tried again after this long.
-inline constexpr std::chrono::seconds kJobStepRetry{10};
-
-class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
+class GlobalApp : public dal::SiteAddressSource,
+                  public form::ContentFrameHost,
+                  private JobSchedulerHost,
+                  private SessionHost {
  public:
   static GlobalApp& Instance();
   // An application object for the program folder `programFolder` (ends in '/').
@@ -50,33 +53,11 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   std::vector<dal::BuildingInfo>& GetAreaList();
   void StartTcpClient();
   void StopTcpClient();
+  // Every packet from the server, on the link's network thread.
   void TcpMessageProcessor(const net::Packet& packet);
 
-  void SendLogin(int clientId);
   void SendBoardcastStatuToServer(const payloads::StatusReport& report) override;
-
-  // Registration and login.
-  void HandleRegister(const std::string& body);
-  void HandleLogin(const std::string& body);
-  void HandleClientInfoUpdate(const std::string& body);
-  void HandleUnregister();
-
-  // Today's jobs, live streams, broadcasts and warnings: what the server says is kept here.
-  void HandleTodayJobUpdate(const std::string& body);
-  void HandleGetTodayJob(const std::string& body);
-  void HandleLiveJobUpdate(const std::string& body);
-  void HandleSingleJobDetail(const std::string& body);
-  void HanglePlayAudioBoardcast(const std::string& body);
-  void HangleStopAudioBoardcast(const std::string& body);
-  void HandleWarningVoice();
-  void HandleWarningCancel();
-
   void RestartJob() override;
-  void NotifyJobDone();
-  void QuerySingleJobDetail(int jobId);
-  void HandleFullScreenNew(bool full);
-  // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends, by the server's clock.
-  std::pair<int, int> GetJobWindow(const std::string& start, const std::string& end);
   // Leaves the main thread's windows before the process ends.
   void Shutdown();
 
@@ -86,8 +67,9 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   form::Dui_ContentFrame* ContentFrame() const { return m_pContentFrame.get(); }
   form::Dui_TopBar* TopBar() const { return m_pTopBar.get(); }
   form::Dui_RegisterWnd* RegisterWnd() const { return m_pRegisterWnd.get(); }
-  bool Registered() const { return m_bRegistered; }
+  bool Registered() const { return m_session.Registered(); }
   const std::string& TcpAddress() const { return m_strTcpAddr; }
+  // The device and settings of the login, today's jobs, the live stream and the last broadcast.
   payloads::TerminalState StateCopy() const;
 
   // form::ContentFrameHost
@@ -99,19 +81,48 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
  private:
   net::TcpLink::Hooks LinkHooks();
   void OnConnectFailed();
-  void ShowFrameFullScreen();
-  void ShowLiveView();
-  void ShowFreeTimeWithBar();
-  void MinimizeIfTray();
-  void DispatchNotifyJobDone();
-  void ArmJobTimer(int seconds, bool isStart);
-  void ArmStepRetry();
-  void JobTimerHandler(boost::system::error_code error, bool isStart);
-  void StartBroadcast(const payloads::AudioBroadcast& broadcast);
-  // A terminal without a sound card still shows its content: a failure is only logged.
-  static void SetVolumeLogged(int level);
-  void EndProgram(const char* reason);
   void ProcessMessage(const net::Packet& packet);
+  void ShowFrameFullScreen();
+  void HandleFullScreenNew(bool full);
+
+  // Broadcasts and the alarm.
+  void HanglePlayAudioBoardcast(const std::string& body);
+  void HangleStopAudioBoardcast(const std::string& body);
+  void HandleWarningVoice();
+  void HandleWarningCancel();
+  void StartBroadcast(const payloads::AudioBroadcast& broadcast);
+  payloads::AudioBroadcast LastBroadcast() const;
+
+  // JobSchedulerHost
+  NowPlaying Playing() override;
+  void QuerySingleJobDetail(int jobId) override;
+  void ApplyDeviceVolume() override;
+  void SetFullScreen(bool full) override { HandleFullScreenNew(full); }
+  void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override;
+  void StopJob() override;
+  void ShowClockPage() override;
+  void ShowLiveView(const payloads::LiveInfo& live) override;
+  void ShowLivePage(const payloads::LiveInfo& live) override;
+  void StopLive() override;
+  bool ResumeContent() override;
+  void MinimizeIfTray() override;
+  void ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) override;
+  void CancelJobTimer() override;
+  void Dispatch(std::function<void()> work) override;
+
+  // SessionHost
+  void ShowMessage(const std::string& text) override;
+  void SendLogin(int clientId) override;
+  void HideRegistrationWindow() override;
+  payloads::LiveInfo CurrentLive() override { return m_scheduler.Live(); }
+  void BeginDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live) override;
+  // A terminal without a sound card still shows its content: a failure is only logged.
+  void SetVolume(int level) override;
+  void ShowContentFrame() override;
+  void ShowDevice(const payloads::DeviceInfo& device) override;
+  void UpdateWeather() override;
+  void ResumeDisplay() override { RestartJob(); }
+  void EndProgram() override;
 
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
@@ -121,8 +132,6 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   std::shared_ptr<net::TcpLink> m_tcpLink;  // holds the current TcpClient and replaces it after failures
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
-  mutable std::mutex m_stateLock;  // m_state: the network thread writes it, the main thread reads it
-  payloads::TerminalState m_state;
   std::vector<dal::BuildingInfo> m_areaList;
   std::atomic<bool> m_bMuted{false};
   std::atomic<bool> m_bMinimized{false};
@@ -130,10 +139,11 @@ class GlobalApp : public dal::SiteAddressSource, public form::ContentFrameHost {
   std::string m_strTcpAddr;
   std::mutex m_siteLock;
   std::string m_strSiteAddr;
-  std::atomic<bool> m_bRegistered{false};
-  payloads::PlayLists m_playLists;
-  int m_nCurJobIndex = -1;
+  mutable std::mutex m_broadcastLock;
+  payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
   dal::ManagementApi m_api;
+  Session m_session;
+  JobScheduler m_scheduler;
 };
 
 }  // namespace core

@@ -1,20 +1,21 @@
-// Audio broadcasts and the alarm: priorities decide what may interrupt what.
+// Audio broadcasts and the alarm: the arbiter decides, the frame plays.
 
 #include <glog/logging.h>
 
 #include <thread>
 
 #include "core/GlobalApp.h"
-#include "payloads/JsonUtil.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/PageAddresses.h"
-#include "system/MasterVolume.h"
+#include "payloads/JsonUtil.h"
 
 namespace core {
 namespace {
 
 // An alarm sounds for a day at most unless the server ends it.
 constexpr int kAlarmSeconds = 86400;
+// After a broadcast stops, the next job waits this long (the packets meanwhile too).
+constexpr std::chrono::seconds kPauseAfterBroadcast{2};
 
 }  // namespace
 
@@ -22,42 +23,40 @@ void GlobalApp::HanglePlayAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast next;
     if (payloads::ReadAudioBroadcast(body, next) != payloads::ReadResult::kOk) return;
-    if (m_pContentFrame->m_bAlarm || m_pContentFrame->m_bLive) return;
-    const payloads::TerminalState state = StateCopy();
-    const int playState = m_pContentFrame->m_nPlayState;
-    // An equal priority never drops: the newer broadcast wins.
-    bool tooLow = false;
-    if (playState == form::kPlayAudio) tooLow = !state.broadcast.SessionId.empty() && next.PLevel < state.broadcast.PLevel;
-    else if (playState != form::kPlayNothing) tooLow = next.PLevel < m_pContentFrame->m_nPriority;
-    if (tooLow) {
-      LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃";
-      return;
+    switch (BroadcastArbiter::ForBroadcast(Playing(), LastBroadcast(), next)) {
+      case BroadcastVerdict::kDropQuietly: return;
+      case BroadcastVerdict::kDropTooLow: LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃"; return;
+      case BroadcastVerdict::kStart: StartBroadcast(next); return;
     }
-    StartBroadcast(next);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HanglePlayAudioBoardcast 异常:" << e.what();
   }
 }
 
 void GlobalApp::StartBroadcast(const payloads::AudioBroadcast& broadcast) {
-  SetVolumeLogged(broadcast.Volume);
+  SetVolume(broadcast.Volume);
   const std::string address = form::AudioPlayerAddress(GetSiteAddr(), broadcast.WebPath, broadcast.FileName, m_bMuted);
   {
-    std::lock_guard<std::mutex> guard(m_stateLock);
-    m_state.broadcast = broadcast;
+    std::lock_guard<std::mutex> guard(m_broadcastLock);
+    m_broadcast = broadcast;
   }
   m_pContentFrame->ShowAudio(address);
   m_pContentFrame->m_nPriority = broadcast.PLevel;
+}
+
+payloads::AudioBroadcast GlobalApp::LastBroadcast() const {
+  std::lock_guard<std::mutex> guard(m_broadcastLock);
+  return m_broadcast;
 }
 
 void GlobalApp::HangleStopAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast stop;
     if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
-    if (m_pContentFrame->m_nPlayState != form::kPlayAudio || stop.SessionId != StateCopy().broadcast.SessionId) return;
+    if (!BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
     m_pContentFrame->StopAudio();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    DispatchNotifyJobDone();
+    std::this_thread::sleep_for(kPauseAfterBroadcast);
+    m_scheduler.DispatchNotifyJobDone();
   } catch (const std::exception& e) {
     LOG(ERROR) << "HangleStopAudioBoardcast 异常:" << e.what();
   }

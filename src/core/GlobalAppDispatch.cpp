@@ -32,41 +32,39 @@ void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
 void GlobalApp::ProcessMessage(const net::Packet& packet) {
   const std::string& body = packet.body;
   if (packet.MainType == net::kRegistration) {
-    if (packet.SubType == net::kRegister) HandleRegister(body);
+    if (packet.SubType == net::kRegister) m_session.HandleRegister(body);
     return;
   }
   if (packet.MainType != net::kBusiness) return;
   switch (packet.SubType) {
-    case net::kLogin: HandleLogin(body); return;
-    case net::kLiveJobUpdate: HandleLiveJobUpdate(body); return;
-    case net::kClientInfoUpdate: HandleClientInfoUpdate(body); return;
-    case net::kUnregister: HandleUnregister(); return;
+    case net::kLogin: m_session.HandleLogin(body); return;
+    case net::kLiveJobUpdate: m_scheduler.HandleLiveJobUpdate(body); return;
+    case net::kClientInfoUpdate: m_session.HandleClientInfoUpdate(body); return;
+    case net::kUnregister: m_session.HandleUnregister(); return;
     case net::kWarningStart: HandleWarningVoice(); return;
     case net::kWarningCancel: HandleWarningCancel(); return;
     case net::kIgnoredUpdate: return;
-    case net::kTodayJobs: HandleGetTodayJob(body); return;
+    case net::kTodayJobs: m_scheduler.HandleGetTodayJob(body, m_config.Type() == kBroadcastTerminalType); return;
     default: break;
   }
   if (m_config.Type() != kBroadcastTerminalType) return;
   int setting = 0;
   switch (packet.SubType) {
-    case net::kTodayJobUpdate: HandleTodayJobUpdate(body); return;
+    case net::kTodayJobUpdate: m_scheduler.HandleTodayJobUpdate(body); return;
     case net::kIgnoredNotice: return;
     case net::kPlayAudioBroadcast: HanglePlayAudioBoardcast(body); return;
     case net::kStopAudioBroadcast: HangleStopAudioBoardcast(body); return;
     case net::kTextSpeed:
-      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) {
-        std::lock_guard<std::mutex> guard(m_stateLock);
-        m_state.TextSpeed = setting;
-      }
+      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetTextSpeed(setting);
       return;
     case net::kImageSpeed:
-      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) {
-        std::lock_guard<std::mutex> guard(m_stateLock);
-        m_state.ImageSpeed = setting;
-      }
+      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetImageSpeed(setting);
       return;
-    case net::kJobDetail: HandleSingleJobDetail(body); return;
+    case net::kJobDetail: {
+      const payloads::TerminalState state = m_session.State();
+      m_scheduler.HandleSingleJobDetail(body, state.ImageSpeed, state.TextSpeed);
+      return;
+    }
     default: return;
   }
 }

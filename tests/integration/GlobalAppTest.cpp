@@ -79,16 +79,46 @@ std::string Registered(const ReferenceServer& server, int clientId, int type = 0
          std::to_string(server.WebPort()) + "\nFullScreen=0\n[Version]\ntype=" + std::to_string(type) + "\n";
 }
 
-void FixServerClockLateEvening(const ReferenceServer& server) {
+// Holds the server's clock at that time of today.
+void FixServerClock(const ReferenceServer& server, int hour, int minute, int second) {
   std::time_t now = std::time(nullptr);
-  std::tm evening{};
-  localtime_r(&now, &evening);
-  evening.tm_hour = 23;
-  evening.tm_min = 0;
-  evening.tm_sec = 0;
+  std::tm today{};
+  localtime_r(&now, &today);
+  today.tm_hour = hour;
+  today.tm_min = minute;
+  today.tm_sec = second;
   Json::Value clock;
-  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&evening));
+  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&today));
   server.Post("/admin/clock", clock);
+}
+
+void FixServerClockLateEvening(const ReferenceServer& server) { FixServerClock(server, 23, 0, 0); }
+
+// The bodies of one kind of message the terminal sent.
+std::vector<std::string> SentBodies(const ReferenceServer& server, int subType) {
+  std::vector<std::string> bodies;
+  for (const auto& packet : server.Received(1))
+    if (packet["sub_type"].asInt() == subType) bodies.push_back(packet["body"].asString());
+  return bodies;
+}
+
+// Pushes a message and waits until the terminal has dealt with it: messages are
+// handled one after another, so a message ignored after it marks its end.
+void PushAndWait(const ReferenceServer& server, const LogCapture& log, int mainType, int subType,
+                 const std::string& body) {
+  const std::string marker = "接收服务器SubType" + std::to_string(net::kIgnoredUpdate);
+  const int before = log.Count(marker);
+  server.Push(1, mainType, subType, body);
+  server.Push(1, net::kBusiness, net::kIgnoredUpdate, "{}");
+  ASSERT_TRUE(PumpUntil([&] { return log.Count(marker) > before; }));
+}
+
+// Whether `wanted` stand in `bodies` in that order, others between them.
+bool InOrder(const std::vector<std::string>& bodies, const std::vector<std::string>& wanted) {
+  auto next = wanted.begin();
+  for (const auto& body : bodies)
+    if (next != wanted.end() && body == *next) ++next;
+  return next == wanted.end();
 }
 
 TEST(GlobalAppStart, AnIncompleteRegistrationAsksNobody) {
@@ -193,21 +223,8 @@ class GlobalAppSession : public testing::Test {
   }
   void TearDown() override { m_terminal.reset(); }
 
-  // Pushes a message and waits until the terminal has dealt with it: messages are
-  // handled one after another, so a message ignored after it marks its end.
-  void Push(int mainType, int subType, const std::string& body) {
-    const std::string marker = "接收服务器SubType" + std::to_string(net::kIgnoredUpdate);
-    const int before = m_log.Count(marker);
-    m_server.Push(1, mainType, subType, body);
-    m_server.Push(1, net::kBusiness, net::kIgnoredUpdate, "{}");
-    ASSERT_TRUE(PumpUntil([&] { return m_log.Count(marker) > before; }));
-  }
-  std::vector<std::string> SentBodies(int subType) {
-    std::vector<std::string> bodies;
-    for (const auto& packet : m_server.Received(1))
-      if (packet["sub_type"].asInt() == subType) bodies.push_back(packet["body"].asString());
-    return bodies;
-  }
+  void Push(int mainType, int subType, const std::string& body) { PushAndWait(m_server, m_log, mainType, subType, body); }
+  std::vector<std::string> SentBodies(int subType) { return ::SentBodies(m_server, subType); }
 
   LogCapture m_log;
   ReferenceServer m_server;
@@ -320,15 +337,7 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
 // that has begun meanwhile is then shown.
 TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   ReferenceServer server;
-  std::time_t now = std::time(nullptr);
-  std::tm during{};
-  localtime_r(&now, &during);
-  during.tm_hour = 7;  // job 5 runs from 07:50 to 08:00
-  during.tm_min = 50;
-  during.tm_sec = 5;
-  Json::Value clock;
-  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&during));
-  server.Post("/admin/clock", clock);
+  FixServerClock(server, 7, 50, 5);  // job 5 runs from 07:50 to 08:00
   Json::Value broken;
   broken["path"] = "/api/manage/getservertime";
   broken["status"] = 500;
@@ -348,6 +357,47 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   int detailQueries = 0;
   for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == net::kJobDetail;
   EXPECT_EQ(detailQueries, 1);
+}
+
+// The day's rules through the real application object: the scheduler shows job 5
+// until its end by the server's clock and reports it stopped; the arbiter lets a
+// broadcast in over nothing and only its own session id stops it.
+TEST(GlobalAppDay, AJobAndABroadcastRunAndAreReported) {
+  ReferenceServer server;
+  FixServerClock(server, 7, 59, 57);
+  LogCapture log;
+  Terminal terminal(Registered(server, 7, 22));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
+  // Past its end before its end timer fires: the next step passes job 5 by.
+  FixServerClock(server, 8, 0, 5);
+  const std::string jobStopped =
+      R"({"ID":7,"State":1,"Type":1,"BCID":"5","BCName":"早间通知","FileID":"","FileName":""})";
+  ASSERT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped}); }));
+  ASSERT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kJobDetail), {"{\"ID\":5}", "{\"ID\":6}"}); }));
+  EXPECT_EQ(frame->SelectedPage(), form::kPageClock);
+
+  const auto push = [&](int subType, const std::string& sessionId) {
+    PushAndWait(server, log, net::kBusiness, subType,
+                R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3","WebPath":"Upload/anthem.mp3",)"
+                R"("Volume":60,"SessionId":")" + sessionId + R"("})");
+  };
+  const std::string started = R"({"ID":7,"State":2,"Type":1,"BCID":"4","BCName":"升旗","FileID":"f1","FileName":"国歌.mp3"})";
+  const std::string stopped = R"({"ID":7,"State":1,"Type":1,"BCID":"4","BCName":"升旗","FileID":"f1","FileName":"国歌.mp3"})";
+  push(net::kPlayAudioBroadcast, "s1");
+  ASSERT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped, started}); }));
+  PushAndWait(server, log, net::kBusiness, net::kPlayAudioBroadcast,
+              R"({"ID":8,"Name":"课间操","PLevel":2,"FileID":"f2","FileName":"操.mp3","WebPath":"Upload/drill.mp3",)"
+              R"("Volume":60,"SessionId":"s3"})");
+  EXPECT_EQ(log.Count("课间操 优先级太低, 该任务被丢弃"), 1);
+  push(net::kStopAudioBroadcast, "s2");
+  EXPECT_EQ(frame->m_nPlayState, form::kPlayAudio) << "another session id stops nothing";
+  const int steps = log.Count("Enter NotifyJobDone");
+  push(net::kStopAudioBroadcast, "s1");
+  EXPECT_EQ(frame->m_nPlayState, form::kPlayNothing);
+  EXPECT_EQ(log.Count("Enter NotifyJobDone"), steps + 1) << "the step after the pause";
+  EXPECT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped, started, stopped}); }));
 }
 
 }  // namespace

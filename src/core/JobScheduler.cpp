@@ -1,0 +1,265 @@
+#include "core/JobScheduler.h"
+
+#include <glog/logging.h>
+
+#include <stdexcept>
+
+#include "payloads/JsonUtil.h"
+#include "system/ServerClock.h"
+#include "tools/LogExcerpt.h"
+#include "tools/Paths.h"
+#include "tools/TextEdit.h"
+
+namespace core {
+namespace {
+
+using payloads::JobEntry;
+using payloads::LiveInfo;
+using payloads::ReadResult;
+
+payloads::PlayItem ToPlayItem(const payloads::MediaFile& file) {
+  return {file.TrueWebPath, file.Name, file.Id, tools::FileExtensionOf(file.TrueWebPath), file.FileType};
+}
+
+// The play lists of a detail; raises when it has fewer screens than its template.
+payloads::PlayLists PlayListsOf(const payloads::JobDetail& detail, int imageSpeed, int textSpeed) {
+  const size_t screensNeeded = detail.TemplateCount == 2 ? 2 : 1;
+  if (detail.ScreenFiles.size() < screensNeeded) throw std::out_of_range("任务的屏幕数不足");
+  payloads::PlayLists lists;
+  for (const auto& file : detail.ScreenFiles[0].Files) lists.screen1.push_back(ToPlayItem(file));
+  if (detail.TemplateCount == 2)
+    for (const auto& file : detail.ScreenFiles[1].Files) lists.screen2.push_back(ToPlayItem(file));
+  for (const auto& music : detail.Musics) {
+    std::string path = music.TrueWebPath;
+    tools::ReplaceAllText("\\", "/", path);
+    lists.musics.push_back(path);
+  }
+  lists.ImageSpeed = imageSpeed;
+  lists.TextSpeed = textSpeed;
+  return lists;
+}
+
+}  // namespace
+
+JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime)
+    : m_host(host), m_serverTime(std::move(serverTime)) {}
+
+int JobScheduler::SecondsUntil(const std::string& timeOfDay) const {
+  return sys::ServerClock(m_serverTime).SecondsUntilTime(timeOfDay);
+}
+
+std::pair<int, int> JobScheduler::GetJobWindow(const std::string& start, const std::string& end) const {
+  const int remaining = SecondsUntil(end);
+  if (remaining <= 0) return {-1, 0};
+  return {std::max(0, SecondsUntil(start)), remaining};
+}
+
+void JobScheduler::ReplaceDay(std::vector<JobEntry> jobs, const LiveInfo& live) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_todayJobs = std::move(jobs);
+  m_live = live;
+}
+
+void JobScheduler::HandleTodayJobUpdate(const std::string& body) {
+  try {
+    LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
+    std::vector<JobEntry> jobs;
+    if (payloads::ReadJobListUpdate(body, jobs) != ReadResult::kOk) return;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_todayJobs = std::move(jobs);
+      m_nCurJobIndex = -1;
+    }
+    DispatchNotifyJobDone();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleTodayJobUpdate异常:" << e.what();
+  }
+}
+
+void JobScheduler::HandleGetTodayJob(const std::string& body, bool runsJobs) {
+  try {
+    std::vector<JobEntry> jobs;
+    LiveInfo live;
+    if (payloads::ReadTodayJobs(body, jobs, live) != ReadResult::kOk) return;
+    const bool hasJobs = !jobs.empty();
+    ReplaceDay(std::move(jobs), live);
+    if (live.State == 1) m_host.ShowLivePage(live);
+    else if (runsJobs && hasJobs) DispatchNotifyJobDone();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleGetTodayJob异常:" << e.what();
+  }
+}
+
+void JobScheduler::HandleLiveJobUpdate(const std::string& body) {
+  try {
+    LOG(INFO) << "直播状态更新:" << tools::LogExcerpt(body);
+    LiveInfo live;
+    if (payloads::ReadLiveUpdate(body, live) != ReadResult::kOk) return;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_live = live;
+    }
+    if (m_host.Playing().alarm) return;
+    m_host.StopLive();
+    if (live.State == 1) {
+      m_host.ShowLiveView(live);
+      return;
+    }
+    m_host.MinimizeIfTray();
+    if (!m_host.ResumeContent()) DispatchNotifyJobDone();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleLiveJobUpdate异常:" << e.what();
+  }
+}
+
+void JobScheduler::DispatchNotifyJobDone() {
+  m_host.Dispatch([this] { NotifyJobDone(); });
+}
+
+void JobScheduler::RestartJob() {
+  try {
+    const LiveInfo live = Live();
+    if (live.State == 1) {
+      m_host.ShowLiveView(live);
+    } else if (!TodayJobs().empty()) {
+      DispatchNotifyJobDone();
+    } else {
+      m_host.ShowClockPage();
+      m_host.MinimizeIfTray();
+    }
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "RestartJob异常:" << e.what();
+  }
+}
+
+void JobScheduler::NotifyJobDone() {
+  LOG(INFO) << "Enter NotifyJobDone";
+  try {
+    m_host.CancelJobTimer();
+    const NowPlaying now = m_host.Playing();
+    if (now.alarm) {
+      LOG(INFO) << "正在报警中，HandleTodayJobUpdate 暂不通知处理定时任务。";
+      return;
+    }
+    if (Live().State == 1) {
+      LOG(INFO) << "正在直播中，HandleTodayJobUpdate 暂不通知处理定时任务。";
+      return;
+    }
+    const std::vector<JobEntry> jobs = TodayJobs();
+    int jobId = 0, level = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      if (GetJobWindow(jobs[i].BootTime, jobs[i].StopTime).first == -1) continue;
+      jobId = jobs[i].Id;
+      level = jobs[i].Level;
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_nCurJobIndex = static_cast<int>(i);
+      break;
+    }
+    switch (BroadcastArbiter::ForJob(now, jobId, level)) {
+      case JobVerdict::kHeldByBroadcast:
+        LOG(INFO) << "正在播放音频，暂不处理定时任务";
+        return;
+      case JobVerdict::kQueryDetail:
+        m_host.QuerySingleJobDetail(jobId);
+        break;
+      case JobVerdict::kNothingToDo:
+        break;
+    }
+    // The job itself shows once its detail has come and its start time too.
+    m_host.ShowClockPage();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "NotifyJobDone 异常:" << e.what();
+    ArmStepRetry();
+  }
+}
+
+void JobScheduler::ArmStepRetry() {
+  m_host.ArmJobTimer(kJobStepRetry, [this](TimerEnd end) {
+    if (end == TimerEnd::kExpired) NotifyJobDone();
+  });
+}
+
+void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed, int textSpeed) {
+  try {
+    JobEntry entry;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      JobEntry& current = CurrentJobLocked();
+      if (payloads::ReadJobDetail(body, current.detail) == ReadResult::kTypeError) return;
+      entry = current;
+    }
+    m_host.ApplyDeviceVolume();
+    const int startDelay = GetJobWindow(entry.BootTime, entry.StopTime).first;
+    const payloads::PlayLists lists = PlayListsOf(entry.detail, imageSpeed, textSpeed);
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_playLists = lists;
+    }
+    if (lists.screen1.empty()) {
+      m_host.ShowClockPage();
+      return;
+    }
+    m_host.SetFullScreen(entry.detail.HasFoot != 1);
+    ArmJobTimer(startDelay, true);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleSingleJobDetail 异常:" << e.what();
+  }
+}
+
+void JobScheduler::ArmJobTimer(int seconds, bool isStart) {
+  m_host.ArmJobTimer(std::chrono::seconds(seconds), [this, isStart](TimerEnd end) { JobTimerHandler(end, isStart); });
+}
+
+void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
+  try {
+    if (end == TimerEnd::kCancelled) {
+      m_host.StopJob();
+      return;
+    }
+    if (end == TimerEnd::kFailed) return;
+    if (!isStart) {
+      m_host.StopJob();
+      NotifyJobDone();
+      return;
+    }
+    JobEntry entry;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      entry = CurrentJobLocked();
+    }
+    m_host.ShowJob(CurrentPlayLists(), entry.detail);
+    ArmJobTimer(SecondsUntil(entry.StopTime), false);
+  } catch (const std::exception& e) {
+    // A job that cannot go on must not stop the schedule.
+    LOG(ERROR) << "JobTimerHandler 异常:" << e.what();
+    NotifyJobDone();
+  }
+}
+
+JobEntry& JobScheduler::CurrentJobLocked() {
+  if (m_nCurJobIndex < 0 || static_cast<size_t>(m_nCurJobIndex) >= m_todayJobs.size())
+    throw std::out_of_range("当前任务序号无效");
+  return m_todayJobs[static_cast<size_t>(m_nCurJobIndex)];
+}
+
+std::vector<JobEntry> JobScheduler::TodayJobs() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_todayJobs;
+}
+
+LiveInfo JobScheduler::Live() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_live;
+}
+
+int JobScheduler::CurrentJobIndex() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_nCurJobIndex;
+}
+
+payloads::PlayLists JobScheduler::CurrentPlayLists() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_playLists;
+}
+
+}  // namespace core

@@ -1,0 +1,118 @@
+#pragma once
+// Today's jobs and the live stream: what the display shows when, by the server's
+// clock. One job at a time goes through: picked by a step (its detail asked for)
+// → detail received, start timer armed → shown at its start, end timer armed →
+// stopped at its end → the next step. A live stream holds the steps off until it
+// ends; so does the alarm.
+//
+// Everything but RestartJob runs on the thread of the job timer (the link's
+// network thread); the owner carries out what the scheduler decides through
+// JobSchedulerHost and asks the time through the clock it hands in.
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/BroadcastArbiter.h"
+#include "payloads/Records.h"
+
+namespace core {
+
+// A step that failed (no server time) is tried again after this long.
+inline constexpr std::chrono::seconds kJobStepRetry{10};
+
+// How a wait on the job timer ended.
+enum class TimerEnd { kExpired, kCancelled, kFailed };
+
+class JobSchedulerHost {
+ public:
+  virtual ~JobSchedulerHost() = default;
+  virtual NowPlaying Playing() = 0;
+  // 13/3056 with the job's id.
+  virtual void QuerySingleJobDetail(int jobId) = 0;
+  virtual void ApplyDeviceVolume() = 0;
+  // Full screen, or with the top bar below the content ("inset" "0,0,0,72").
+  virtual void SetFullScreen(bool full) = 0;
+  virtual void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) = 0;
+  virtual void StopJob() = 0;
+  // The top bar and the clock page.
+  virtual void ShowClockPage() = 0;
+  // The live view: the content paused, full screen, the device's volume, the video page.
+  virtual void ShowLiveView(const payloads::LiveInfo& live) = 0;
+  // The video page alone.
+  virtual void ShowLivePage(const payloads::LiveInfo& live) = 0;
+  virtual void StopLive() = 0;
+  // False when nothing was paused.
+  virtual bool ResumeContent() = 0;
+  // With nothing left to show, a tray terminal goes to the tray.
+  virtual void MinimizeIfTray() = 0;
+  // The one job timer: arming it again, or cancelling it, ends a pending wait with kCancelled.
+  virtual void ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) = 0;
+  virtual void CancelJobTimer() = 0;
+  // Runs `work` on the job timer's thread: at once when already there, queued otherwise. Any thread.
+  virtual void Dispatch(std::function<void()> work) = 0;
+};
+
+class JobScheduler {
+ public:
+  // `serverTime` answers the server's present time "YYYY-MM-DD hh:mm:ss", or empty text.
+  JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime);
+
+  // At login: the reply's jobs and live stream replace the day's.
+  void ReplaceDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live);
+
+  // 13/3005: the list replaced, the index reset, then a step (which cancels a
+  // pending wait, and so stops a job that shows).
+  void HandleTodayJobUpdate(const std::string& body);
+  // 13/3053: the list and the live stream replaced; the video page while a stream
+  // runs, else a step on a terminal that runs jobs.
+  void HandleGetTodayJob(const std::string& body, bool runsJobs);
+  // 13/3004: state 1 shows the live view; any other resumes paused content or runs
+  // a step. While the alarm sounds the state is only stored: its end restarts.
+  void HandleLiveJobUpdate(const std::string& body);
+  // 13/3056: the detail of the job picked last; its play lists built and the
+  // timer armed for its start (none for an empty first screen).
+  void HandleSingleJobDetail(const std::string& body, int imageSpeed, int textSpeed);
+
+  // The step: the first job in list order whose end lies ahead is picked; its
+  // detail is asked for when the arbiter lets it interrupt what plays. Held off
+  // while the alarm sounds or a live stream runs.
+  void NotifyJobDone();
+  // The step on the job timer's thread.
+  void DispatchNotifyJobDone();
+  // After an interruption or a login: the live view, a step, or the clock page. Any thread.
+  void RestartJob();
+
+  // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends.
+  std::pair<int, int> GetJobWindow(const std::string& start, const std::string& end) const;
+
+  std::vector<payloads::JobEntry> TodayJobs() const;
+  payloads::LiveInfo Live() const;
+  int CurrentJobIndex() const;
+  payloads::PlayLists CurrentPlayLists() const;
+
+ private:
+  // The job timer: the start time shows the job and arms its end; the end stops
+  // it and runs a step; a cancelled wait stops what shows.
+  void JobTimerHandler(TimerEnd end, bool isStart);
+  void ArmJobTimer(int seconds, bool isStart);
+  // Without it a step that could not read the time would skip the next job until
+  // some other message runs a step.
+  void ArmStepRetry();
+  int SecondsUntil(const std::string& timeOfDay) const;
+  // The entry picked last; raises when the list no longer holds it. m_lock held.
+  payloads::JobEntry& CurrentJobLocked();
+
+  JobSchedulerHost& m_host;
+  const std::function<std::string()> m_serverTime;
+  mutable std::mutex m_lock;  // all below: the timer's thread writes, others read
+  std::vector<payloads::JobEntry> m_todayJobs;
+  payloads::LiveInfo m_live;
+  int m_nCurJobIndex = -1;
+  payloads::PlayLists m_playLists;
+};
+
+}  // namespace core

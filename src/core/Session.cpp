@@ -1,0 +1,116 @@
+#include "core/Session.h"
+
+#include <glog/logging.h>
+
+#include "payloads/JsonUtil.h"
+
+namespace core {
+namespace {
+
+using payloads::ReadResult;
+
+const char* RegistrationFailure(int code) {
+  switch (code) {
+    case -1: return "注册失败";
+    case -2: return "设备名称重复，请重新命名";
+    case -4: return "解析注册信息失败";
+    case -5: return "楼宇或者区域不存在";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void Session::HandleRegister(const std::string& body) {
+  try {
+    int code = 0;
+    if (payloads::ReadRegisterReply(body, code) != ReadResult::kOk) return;
+    if (const char* failure = RegistrationFailure(code)) {
+      m_host.ShowMessage(failure);
+      return;
+    }
+    if (code < 1) return;
+    m_config.SetClientId(code);
+    m_config.Save();
+    m_bRegistered = true;
+    m_host.SendLogin(code);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleRegister异常:" << e.what();
+  }
+}
+
+void Session::HandleLogin(const std::string& body) {
+  try {
+    m_host.HideRegistrationWindow();
+    // Read into a copy: a reply that breaks off half-way must not leave a half-read
+    // device (id 0 refuses every later update).
+    payloads::TerminalState state = State();
+    state.live = m_host.CurrentLive();
+    const ReadResult read = payloads::ReadLoginReply(body, state);
+    if (read == ReadResult::kTypeError) return;
+    if (read == ReadResult::kOk) {
+      m_host.BeginDay(std::move(state.todayJobs), state.live);
+      state.todayJobs.clear();
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_state = state;
+    }
+    const int result = state.device.Id;
+    if (result == -4 || result == -5) {
+      m_host.ShowMessage(result == -4 ? "设备未注册" : "设备不存在");
+      EndProgram("设备未注册");
+      return;
+    }
+    m_host.SetVolume(state.device.Volume);
+    m_config.Save();
+    m_host.ShowContentFrame();
+    m_host.ShowDevice(state.device);
+    m_host.UpdateWeather();
+    m_host.ResumeDisplay();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleLogin异常:" << e.what();
+  }
+}
+
+void Session::HandleClientInfoUpdate(const std::string& body) {
+  try {
+    payloads::DeviceInfo device;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      bool sameDevice = false;
+      device = m_state.device;
+      if (payloads::ReadDeviceUpdate(body, device, sameDevice) == ReadResult::kTypeError) return;
+      if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
+      m_state.device = device;
+    }
+    m_host.ShowDevice(device);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleClientInfoUpdate异常:" << e.what();
+  }
+}
+
+void Session::HandleUnregister() { EndProgram("设备已被删除"); }
+
+void Session::EndProgram(const char* reason) {
+  LOG(INFO) << reason;
+  // The stored registration goes; this run keeps its values until it ends.
+  m_config.Reset();
+  m_host.EndProgram();
+  LOG(INFO) << "程序退出";
+}
+
+void Session::SetTextSpeed(int speed) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_state.TextSpeed = speed;
+}
+
+void Session::SetImageSpeed(int speed) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_state.ImageSpeed = speed;
+}
+
+payloads::TerminalState Session::State() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_state;
+}
+
+}  // namespace core

@@ -1,0 +1,119 @@
+#pragma once
+// A clock the test holds and a host that records what the job scheduler asks of
+// the display and the link, with the one job timer as the test drives it.
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/JobScheduler.h"
+#include "form/Dui_ContentFrame.h"
+
+namespace testing_support {
+
+// The server's clock, today, at a time the test sets; empty text once broken.
+class HeldClock {
+ public:
+  void Set(const std::string& timeOfDay) {
+    m_now = boost::posix_time::time_from_string("2026-12-12 " + timeOfDay);
+  }
+  void Advance(std::chrono::seconds by) { m_now += boost::posix_time::seconds(by.count()); }
+  void Break(bool broken = true) { m_broken = broken; }
+  int Reads() const { return m_reads; }
+  std::function<std::string()> Reader() {
+    return [this] {
+      ++m_reads;
+      if (m_broken) return std::string();
+      std::string text = boost::posix_time::to_iso_extended_string(m_now);
+      text[10] = ' ';
+      return text;
+    };
+  }
+
+ private:
+  boost::posix_time::ptime m_now = boost::posix_time::time_from_string("2026-12-12 08:00:00");
+  bool m_broken = false;
+  int m_reads = 0;
+};
+
+// Records every call as a line ("query 5", "show job 5", "stop job", "clock",
+// "full 0", "live view <path>", ...). Plays and stops change what it reports as
+// playing, as the content frame does.
+class RecordingSchedulerHost : public core::JobSchedulerHost {
+ public:
+  core::NowPlaying playing;
+  bool pausedContent = false;
+  std::vector<std::string> calls;
+  payloads::PlayLists shownLists;
+
+  core::NowPlaying Playing() override { return playing; }
+  void QuerySingleJobDetail(int jobId) override { calls.push_back("query " + std::to_string(jobId)); }
+  void ApplyDeviceVolume() override { calls.push_back("volume"); }
+  void SetFullScreen(bool full) override { calls.push_back(std::string("full ") + (full ? "1" : "0")); }
+  void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
+    calls.push_back("show job " + std::to_string(job.Id));
+    shownLists = lists;
+    playing.playState = form::kPlayJob;
+    playing.priority = 2 * job.Level;
+  }
+  void StopJob() override {
+    calls.push_back("stop job");
+    if (playing.playState == form::kPlayJob) playing = {};
+  }
+  void ShowClockPage() override { calls.push_back("clock"); }
+  void ShowLiveView(const payloads::LiveInfo& live) override { calls.push_back("live view " + live.LivePath); }
+  void ShowLivePage(const payloads::LiveInfo& live) override { calls.push_back("live page " + live.LivePath); }
+  void StopLive() override { calls.push_back("stop live"); }
+  bool ResumeContent() override {
+    calls.push_back("resume");
+    return std::exchange(pausedContent, false);
+  }
+  void MinimizeIfTray() override { calls.push_back("minimize if tray"); }
+  void Dispatch(std::function<void()> work) override { work(); }
+
+  // The timer as Asio's: a new wait or a cancel ends the pending one with
+  // kCancelled, and that handler runs later, from the I/O loop (RunEnded).
+  void ArmJobTimer(std::chrono::seconds delay, std::function<void(core::TimerEnd)> handler) override {
+    EndPending();
+    calls.push_back("arm " + std::to_string(delay.count()));
+    m_pending = Wait{delay, std::move(handler)};
+  }
+  void CancelJobTimer() override { EndPending(); }
+
+  bool Armed() const { return m_pending.has_value(); }
+  std::chrono::seconds PendingDelay() const { return m_pending->delay; }
+  // The pending wait expires: the clock moves to its end and its handler runs.
+  void Expire(HeldClock& clock) {
+    Wait wait = std::move(*m_pending);
+    m_pending.reset();
+    clock.Advance(wait.delay);
+    wait.handler(core::TimerEnd::kExpired);
+  }
+  void RunEnded() {
+    auto ended = std::move(m_ended);
+    m_ended.clear();
+    for (auto& handler : ended) handler(core::TimerEnd::kCancelled);
+  }
+  bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+ private:
+  struct Wait {
+    std::chrono::seconds delay;
+    std::function<void(core::TimerEnd)> handler;
+  };
+  void EndPending() {
+    if (!m_pending) return;
+    m_ended.push_back(std::move(m_pending->handler));
+    m_pending.reset();
+  }
+
+  std::optional<Wait> m_pending;
+  std::vector<std::function<void(core::TimerEnd)>> m_ended;
+};
+
+}  // namespace testing_support
