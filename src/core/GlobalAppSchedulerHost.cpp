@@ -85,6 +85,7 @@ void GlobalApp::MinimizeIfTray() {
 void GlobalApp::ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) {
   auto client = m_tcpLink->Current();
   if (!client) return;
+  CHECK(client->OnNetworkThread()) << "the job timer is armed on the link's network thread";
   auto& timer = client->JobTimer();
   timer.expires_after(delay);
   timer.async_wait([handler = std::move(handler)](boost::system::error_code error) {
@@ -94,7 +95,10 @@ void GlobalApp::ArmJobTimer(std::chrono::seconds delay, std::function<void(Timer
 }
 
 void GlobalApp::CancelJobTimer() {
-  if (auto client = m_tcpLink->Current()) client->JobTimer().cancel();
+  auto client = m_tcpLink->Current();
+  if (!client) return;
+  CHECK(client->OnNetworkThread()) << "the job timer is cancelled on the link's network thread";
+  client->JobTimer().cancel();
 }
 
 void GlobalApp::Dispatch(std::function<void()> work) {
