@@ -59,7 +59,7 @@ void GlobalApp::Init() {
   LOG(INFO) << "Ip:" << m_localIdentity.ip;
   LOG(INFO) << "MAC:" << m_localIdentity.mac;
 
-  m_pRegisterWnd = std::make_unique<form::Dui_RegisterWnd>();
+  m_pRegisterWnd = std::make_unique<form::Dui_RegisterWnd>(static_cast<form::RegisterWndHost&>(*this));
   m_pRegisterWnd->Create(nullptr, "终端注册窗口", kOverlappedVisible, kExRaisedEdge);
   m_pRegisterWnd->ShowWindow(false);
   m_pContentFrame = std::make_unique<form::Dui_ContentFrame>(*this);
@@ -205,5 +205,6 @@ payloads::TerminalState GlobalApp::StateCopy() const {
 
 ui::Window* GlobalApp::TopBarWindow() { return m_pTopBar.get(); }
 ui::Window* GlobalApp::RegisterWindow() { return m_pRegisterWnd.get(); }
+ui::Window* GlobalApp::ContentFrameWindow() { return m_pContentFrame.get(); }
 
 }  // namespace core

@@ -18,6 +18,7 @@
 #include "dal/ApiRecords.h"
 #include "dal/ManagementApi.h"
 #include "form/ContentFrameHost.h"
+#include "form/RegisterWndHost.h"
 #include "payloads/Records.h"
 #include "shell/ConfigFile.h"
 #include "shell/WorkFolders.h"
@@ -34,6 +35,7 @@ namespace core {
 
 class GlobalApp : public dal::SiteAddressSource,
                   public form::ContentFrameHost,
+                  private form::RegisterWndHost,
                   private JobSchedulerHost,
                   private SessionHost {
  public:
@@ -48,11 +50,11 @@ class GlobalApp : public dal::SiteAddressSource,
   // The start sequence, on the main thread before the main loop runs.
   void Init();
   bool IsRegistered();
-  bool ConnectServer(const std::string& ip, const std::string& port);
+  bool ConnectServer(const std::string& ip, const std::string& port) override;
   std::string GetSiteAddr() override;
   std::vector<dal::BuildingInfo>& GetAreaList();
   void StartTcpClient();
-  void StopTcpClient();
+  void StopTcpClient() override;
   // Every packet from the server, on the link's network thread.
   void TcpMessageProcessor(const net::Packet& packet);
 
@@ -92,6 +94,13 @@ class GlobalApp : public dal::SiteAddressSource,
   void HandleWarningCancel();
   void StartBroadcast(const payloads::AudioBroadcast& broadcast);
   payloads::AudioBroadcast LastBroadcast() const;
+
+  // form::RegisterWndHost
+  std::vector<dal::BuildingInfo> AreaList() override { return GetAreaList(); }
+  std::string LocalIp() override { return m_localIdentity.ip; }
+  int TerminalType() override { return m_config.Type(); }
+  void SendRegistration(const std::string& body) override;
+  ui::Window* ContentFrameWindow() override;
 
   // JobSchedulerHost
   NowPlaying Playing() override;

@@ -21,6 +21,10 @@ void GlobalApp::SendLogin(int clientId) {
   m_tcpLink->Send(net::kBusiness, net::kLogin, 1, tools::FormatText("{\"ID\":%d}", clientId));
 }
 
+void GlobalApp::SendRegistration(const std::string& body) {
+  m_tcpLink->Send(net::kRegistration, net::kRegister, 1, body);
+}
+
 void GlobalApp::SendBoardcastStatuToServer(const payloads::StatusReport& report) {
   try {
     const std::string body =

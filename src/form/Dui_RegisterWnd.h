@@ -1,14 +1,54 @@
 #pragma once
-// The full-screen enrolment window; its layout follows the screen's width.
+// The full-screen enrolment window, in three pages: the platform's address and
+// port (connect), then building, floor and room from the server's tree, then the
+// device's name and position (register). The registration's reply is the
+// session's business; a login hides this window. Closing it ends the program.
+// Its layout follows the screen's width.
 
+#include "dal/ApiRecords.h"
 #include "form/CDuiDialog.h"
+#include "form/RegisterWndHost.h"
+
+namespace ui {
+class Combo;
+class TabLayout;
+}  // namespace ui
 
 namespace form {
 
 class Dui_RegisterWnd : public CDuiDialog {
  public:
-  Dui_RegisterWnd() : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml") {}
+  explicit Dui_RegisterWnd(RegisterWndHost& host) : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml"), m_host(host) {}
   std::string LayoutFile() const override;
+
+  // Gives the current page's two spacers half of the height its text and body leave free.
+  void CenterPage();
+
+ protected:
+  void InitWindow() override;
+  void Notify(const ui::Notification& notification) override;
+  bool HandleMessage(const ui::WindowMessage& message) override;
+  void OnFinalMessage() override;
+
+ private:
+  // Page 0's connect: the page stays, with a message, when the address is not well
+  // formed or the site cannot be reached; otherwise page 1 with the building list.
+  void OnConnect();
+  // Every building that has floors; its floors "1楼" … follow the choice.
+  void OnBuildingSelected();
+  // "未选中" and the rooms of the chosen floor.
+  void OnFloorSelected();
+  // Sends the registration once; the button waits for "frametab2_btn_30" to be clicked again.
+  void OnRegister();
+  const dal::BuildingInfo* SelectedBuilding() const;
+  void AddItem(ui::Combo* combo, const std::string& text, const std::string& userData) const;
+
+  RegisterWndHost& m_host;
+  std::vector<dal::BuildingInfo> m_areaList;
+  ui::TabLayout* m_pTabs = nullptr;
+  ui::Combo* m_pBuildings = nullptr;
+  ui::Combo* m_pFloors = nullptr;
+  ui::Combo* m_pRooms = nullptr;
 };
 
 }  // namespace form

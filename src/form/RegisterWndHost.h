@@ -1,0 +1,32 @@
+#pragma once
+// What the registration window needs of the application object. Called on the main thread.
+
+#include <string>
+#include <vector>
+
+#include "dal/ApiRecords.h"
+
+namespace ui {
+class Window;
+}
+
+namespace form {
+
+class RegisterWndHost {
+ public:
+  virtual ~RegisterWndHost() = default;
+  // Discovers the site at ip:port and starts the link to it; false when the site cannot be found.
+  virtual bool ConnectServer(const std::string& ip, const std::string& port) = 0;
+  // The server's buildings, floors and rooms (asked once, then kept).
+  virtual std::vector<dal::BuildingInfo> AreaList() = 0;
+  virtual std::string LocalIp() = 0;
+  // "type" of the settings: the kind of terminal being registered.
+  virtual int TerminalType() = 0;
+  // 11/1001 with the request text (UTF-8), sent on the link's own thread; no reply is awaited.
+  virtual void SendRegistration(const std::string& body) = 0;
+  // Drops the link, back on the address page.
+  virtual void StopTcpClient() = 0;
+  virtual ui::Window* ContentFrameWindow() = 0;
+};
+
+}  // namespace form

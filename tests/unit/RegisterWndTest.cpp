@@ -1,0 +1,186 @@
+#include "form/Dui_RegisterWnd.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstdlib>
+
+#include "LogCapture.h"
+#include "ui/Controls.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+class RecordingRegisterHost : public form::RegisterWndHost {
+ public:
+  bool ConnectServer(const std::string& ip, const std::string& port) override {
+    connects.push_back(ip + ":" + port);
+    return connectResult;
+  }
+  std::vector<dal::BuildingInfo> AreaList() override { return areaList; }
+  std::string LocalIp() override { return "192.0.2.7"; }
+  int TerminalType() override { return 22; }
+  void SendRegistration(const std::string& body) override { sent.push_back(body); }
+  void StopTcpClient() override { ++stops; }
+  ui::Window* ContentFrameWindow() override { return nullptr; }
+
+  bool connectResult = true;
+  std::vector<dal::BuildingInfo> areaList;
+  std::vector<std::string> connects;
+  std::vector<std::string> sent;
+  int stops = 0;
+};
+
+// Building A (id 7) has no floors; B (id 9) has three, the second with rooms 201 and 202.
+std::vector<dal::BuildingInfo> TwoBuildings() {
+  dal::BuildingInfo a{7, "A", "", 0, {}};
+  dal::BuildingInfo b{9, "B", "", 3, {{1, {}}, {2, {{21, "201"}, {22, "202"}}}}};
+  return {a, b};
+}
+
+std::vector<std::string> Texts(const ui::Combo* combo) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < combo->Count(); ++i) texts.push_back(combo->Item(i)->Text());
+  return texts;
+}
+
+class RegisterWndTest : public testing::Test {
+ protected:
+  void SetUp() override { Open("1920x1080"); }
+  void TearDown() override { unsetenv("VIREO_SCREEN"); }
+
+  void Open(const char* screen) {
+    setenv("VIREO_SCREEN", screen, 1);
+    ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
+    window = std::make_unique<form::Dui_RegisterWnd>(host);
+    ASSERT_TRUE(window->Create(nullptr, "终端注册窗口", 0, 0));
+  }
+  void Click(const char* button) { window->Find<ui::Button>(button)->Activate(); }
+  void Type(const char* field, const std::string& text) { window->FindControl(field)->SetText(text); }
+  ui::Combo* Combo(const char* name) { return window->Find<ui::Combo>(name); }
+  int Page() { return window->Find<ui::TabLayout>("tlay_main_frame")->CurSel(); }
+  void Connect() {
+    Type("frametab1_ipaddr", "127.0.0.1");
+    Type("frametab1_port", "8080");
+    Click("frametab1_btn_26");
+  }
+  Json::Value LastSent() {
+    Json::Value root;
+    EXPECT_TRUE(Json::Reader().parse(host.sent.back(), root)) << host.sent.back();
+    return root;
+  }
+
+  RecordingRegisterHost host;
+  std::unique_ptr<form::Dui_RegisterWnd> window;
+};
+
+TEST_F(RegisterWndTest, TheAreaListsFollowTheChoices) {
+  host.areaList = TwoBuildings();
+  Connect();
+  EXPECT_EQ(host.connects, std::vector<std::string>{"127.0.0.1:8080"});
+  EXPECT_EQ(Page(), 1);
+  auto* buildings = Combo("frametab2_cbo_20");
+  ASSERT_EQ(Texts(buildings), std::vector<std::string>{"B"});
+  EXPECT_EQ(buildings->Item(0)->UserData(), "9");
+  EXPECT_EQ(buildings->Attribute("dropboxsize"), "630,128");
+  EXPECT_EQ(Texts(Combo("frametab2_cbo_24")), (std::vector<std::string>{"1楼", "2楼", "3楼"}));
+  EXPECT_EQ(Texts(Combo("frametab2_cbo_62")), std::vector<std::string>{"未选中"});
+  Combo("frametab2_cbo_24")->SelectItem(1);
+  EXPECT_EQ(Texts(Combo("frametab2_cbo_62")), (std::vector<std::string>{"未选中", "201", "202"}));
+  EXPECT_EQ(Combo("frametab2_cbo_62")->Item(2)->UserData(), "22");
+  EXPECT_EQ(Combo("frametab2_cbo_62")->CurSel(), 0);
+}
+
+TEST_F(RegisterWndTest, RegisteringSendsTheChoicesOnceUntilTheNextPage) {
+  Type("frametab3_redt_20", "一号楼大厅");
+  Type("frametab3_redt_24", "东侧");
+  Click("frametab3_btn_34");
+  ASSERT_EQ(host.sent.size(), 1u);
+  Json::Value sent = LastSent();
+  EXPECT_EQ(sent["BuildingId"], "0") << "nothing chosen";
+  EXPECT_EQ(sent["FloorNumber"], 1);
+  EXPECT_EQ(sent["RoomId"], "0");
+  EXPECT_EQ(sent["DeviceName"], "一号楼大厅");
+  EXPECT_EQ(sent["Position"], "东侧");
+  EXPECT_EQ(sent["Ip"], "192.0.2.7");
+  EXPECT_EQ(sent["Type"], 22);
+  Click("frametab3_btn_34");
+  EXPECT_EQ(host.sent.size(), 1u) << "disabled until the area page's next button";
+
+  host.areaList = TwoBuildings();
+  Connect();
+  Combo("frametab2_cbo_24")->SelectItem(1);
+  Click("frametab2_btn_30");
+  EXPECT_EQ(Page(), 2);
+  Click("frametab3_btn_34");
+  ASSERT_EQ(host.sent.size(), 2u);
+  sent = LastSent();
+  EXPECT_EQ(sent["BuildingId"], "9");
+  EXPECT_EQ(sent["FloorNumber"], 2);
+  EXPECT_EQ(sent["RoomId"], "0") << "未选中";
+  Combo("frametab2_cbo_62")->SelectItem(1);
+  Click("frametab2_btn_30");
+  Click("frametab3_btn_34");
+  EXPECT_EQ(LastSent()["RoomId"], "21");
+}
+
+TEST_F(RegisterWndTest, MalformedInputIsRefusedWithAMessage) {
+  const struct {
+    const char* ip;
+    const char* port;
+    bool tried;
+  } cases[] = {{"", "80", false},       {"127.0.0.1", "", false},      {"127.0.0.1", "0", false},
+               {"127.0.0.1", "65536", false}, {"127.0.0.1", "8o", false}, {"127.0.0.1", "65535", true}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    host.connects.clear();
+    Type("frametab1_ipaddr", c.ip);
+    Type("frametab1_port", c.port);
+    Click("frametab1_btn_26");
+    EXPECT_EQ(host.connects.size(), c.tried ? 1u : 0u) << c.ip << ":" << c.port;
+    EXPECT_EQ(log.Count("请输入正确的平台地址和端口"), c.tried ? 0 : 1) << c.ip << ":" << c.port;
+  }
+  LogCapture log;
+  Click("frametab3_btn_34");
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_EQ(log.Count("请输入设备名称"), 1);
+}
+
+TEST_F(RegisterWndTest, AFailedConnectKeepsTheAddressPage) {
+  host.connectResult = false;
+  LogCapture log;
+  Connect();
+  EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 1);
+  EXPECT_EQ(Page(), 0);
+}
+
+TEST_F(RegisterWndTest, TheBackButtonDropsTheLink) {
+  Connect();
+  Click("frametab2_btn_28");
+  EXPECT_EQ(host.stops, 1);
+  EXPECT_EQ(Page(), 0);
+}
+
+// The page's text (160) and body (420) leave the rest of 1080 to the two spacers.
+TEST_F(RegisterWndTest, EachPageIsCentredVertically) {
+  for (const int page : {0, 1, 2}) {
+    window->Find<ui::TabLayout>("tlay_main_frame")->SelectItem(page);
+    const std::string prefix = "frametab" + std::to_string(page + 1);
+    EXPECT_EQ(window->FindControl(prefix + "_header_bottom_blank")->FixedHeight(), 250) << page;
+    EXPECT_EQ(window->FindControl(prefix + "_hlayout_bottom")->FixedHeight(), 250) << page;
+  }
+}
+
+TEST_F(RegisterWndTest, TheLayoutAndItemHeightFollowTheScreenWidth) {
+  for (const auto& [screen, layout, itemHeight] :
+       {std::tuple{"1600x900", "Dui_RegisterWnd_756.xml", 54}, {"1920x1080", "Dui_RegisterWnd_1080.xml", 64}}) {
+    Open(screen);
+    EXPECT_EQ(window->LayoutFile(), layout) << screen;
+    host.areaList = TwoBuildings();
+    Connect();
+    EXPECT_EQ(Combo("frametab2_cbo_24")->Item(0)->FixedHeight(), itemHeight) << screen;
+  }
+}
+
+}  // namespace
