@@ -74,8 +74,14 @@ class GlobalApp : public dal::SiteAddressSource,
   // The device and settings of the login, today's jobs, the live stream and the last broadcast.
   payloads::TerminalState StateCopy() const;
 
-  // form::ContentFrameHost
+  // form::TopButtonHost
   bool IsMuted() const override { return m_bMuted; }
+  void SetMuted(bool muted) override;
+  void SetMinimized() override { m_bMinimized = true; }
+  int TraySetting() const override { return m_config.Tray(); }
+  void EndTerminalAtOnce() override;
+
+  // form::ContentFrameHost
   int FullScreenSetting() const override { return m_config.FullScreen(); }
   ui::Window* TopBarWindow() override;
   ui::Window* RegisterWindow() override;

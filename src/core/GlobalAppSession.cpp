@@ -10,6 +10,7 @@
 #include "form/Dui_TopBar.h"
 #include "payloads/JsonUtil.h"
 #include "socket/MessageIds.h"
+#include "system/Processes.h"
 #include "tools/Format.h"
 #include "tools/LogExcerpt.h"
 #include "tools/TextCodec.h"
@@ -54,6 +55,17 @@ void GlobalApp::ShowContentFrame() {
 void GlobalApp::ShowDevice(const payloads::DeviceInfo& device) { m_pTopBar->SetClientName(device); }
 
 void GlobalApp::UpdateWeather() { m_pTopBar->UpdateWeather(); }
+
+void GlobalApp::SetMuted(bool muted) {
+  m_bMuted = muted;
+  m_pContentFrame->SetPagesMuted(muted);
+}
+
+void GlobalApp::EndTerminalAtOnce() {
+  LOG(INFO) << "关闭终端";
+  sys::KillAllNamed("Vigilo", false);
+  sys::KillProcessByName(L"Vireo");
+}
 
 void GlobalApp::EndProgram() {
   ui::SendToMainThread([this] {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "form/TopButtonHost.h"
 #include "payloads/Records.h"
 
 namespace ui {
@@ -11,10 +12,8 @@ class Window;
 
 namespace form {
 
-class ContentFrameHost {
+class ContentFrameHost : public virtual TopButtonHost {
  public:
-  virtual ~ContentFrameHost() = default;
-  virtual bool IsMuted() const = 0;
   // "FullScreen" of the settings: 0 places the information bar under the frame.
   virtual int FullScreenSetting() const = 0;
   virtual std::string GetSiteAddr() = 0;

@@ -293,6 +293,12 @@ void Dui_ContentFrame::InitWindow() {
   if (screen.cx > 1600) ResizeClient(1600, 900);
   else ResizeClient(1360, 768);
   CenterWindow();
+  m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
+  m_pTopButtonWnd->CreateHidden(nullptr);
+}
+
+void Dui_ContentFrame::PlaceTopButtons() {
+  if (m_pTopButtonWnd && m_pTopButtonWnd->IsWindow()) m_pTopButtonWnd->PlaceOver(GetWindowRect());
 }
 
 void Dui_ContentFrame::PlaceTopBar(bool show) {
@@ -307,13 +313,16 @@ bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {
   switch (message.id) {
     case ui::MessageId::kMove:
       PlaceTopBar(false);
+      if (IsShown()) PlaceTopButtons();
       return true;
     case ui::MessageId::kShowWindow:
       if (message.wParam) {
         if (!m_bLive) PlaceTopBar(true);
-      } else if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) {
-        bar->ShowWindow(false);
+        PlaceTopButtons();
+        return true;
       }
+      if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(false);
+      if (m_pTopButtonWnd && m_pTopButtonWnd->IsWindow()) m_pTopButtonWnd->ShowWindow(false);
       return true;
     case ui::MessageId::kGetMinMaxInfo:
       return true;

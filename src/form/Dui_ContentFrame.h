@@ -13,6 +13,7 @@
 #include "payloads/Records.h"
 #include "form/CDuiDialog.h"
 #include "form/ContentFrameHost.h"
+#include "form/Dui_TopButtonWnd.h"
 
 namespace form {
 
@@ -59,6 +60,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   std::atomic<bool> m_bAlarm{false};
 
   int SelectedPage() const;
+  Dui_TopButtonWnd* TopButtons() const { return m_pTopButtonWnd.get(); }
 
  protected:
   void InitWindow() override;
@@ -73,9 +75,11 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void SelectPage(int page);
   void Report(int state, int kind, const payloads::JobDetail& job = {});
   void PlaceTopBar(bool show);
+  void PlaceTopButtons();
   void AlarmLoop(int seconds, std::string path);
 
   ContentFrameHost& m_host;
+  std::unique_ptr<Dui_TopButtonWnd> m_pTopButtonWnd;
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only
   std::mutex m_alarmLock;       // the alarm thread object

@@ -62,6 +62,8 @@ void Dui_RegisterWnd::InitWindow() {
   m_pRooms = Find<ui::Combo>("frametab2_cbo_62");
   const ui::Size screen = ui::CurrentPainter().ScreenSize();
   MoveWindow({0, 0, screen.cx, screen.cy});
+  m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
+  m_pTopButtonWnd->CreateHidden(this);
 }
 
 void Dui_RegisterWnd::Notify(const ui::Notification& notification) {
@@ -175,7 +177,21 @@ void Dui_RegisterWnd::OnRegister() {
 }
 
 bool Dui_RegisterWnd::HandleMessage(const ui::WindowMessage& message) {
-  return message.id == ui::MessageId::kTimer;
+  const bool buttons = m_pTopButtonWnd && m_pTopButtonWnd->IsWindow();
+  switch (message.id) {
+    case ui::MessageId::kShowWindow:
+      if (!buttons) return true;
+      if (message.wParam) m_pTopButtonWnd->PlaceOver(GetWindowRect());
+      else m_pTopButtonWnd->ShowWindow(false);
+      return true;
+    case ui::MessageId::kMove:
+      if (buttons && IsShown()) m_pTopButtonWnd->PlaceOver(GetWindowRect());
+      return true;
+    case ui::MessageId::kTimer:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Dui_RegisterWnd::OnFinalMessage() {

@@ -7,6 +7,7 @@
 
 #include "dal/ApiRecords.h"
 #include "form/CDuiDialog.h"
+#include "form/Dui_TopButtonWnd.h"
 #include "form/RegisterWndHost.h"
 
 namespace ui {
@@ -20,6 +21,8 @@ class Dui_RegisterWnd : public CDuiDialog {
  public:
   explicit Dui_RegisterWnd(RegisterWndHost& host) : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml"), m_host(host) {}
   std::string LayoutFile() const override;
+
+  Dui_TopButtonWnd* TopButtons() const { return m_pTopButtonWnd.get(); }
 
   // Gives the current page's two spacers half of the height its text and body leave free.
   void CenterPage();
@@ -44,6 +47,7 @@ class Dui_RegisterWnd : public CDuiDialog {
   void AddItem(ui::Combo* combo, const std::string& text, const std::string& userData) const;
 
   RegisterWndHost& m_host;
+  std::unique_ptr<Dui_TopButtonWnd> m_pTopButtonWnd;
   std::vector<dal::BuildingInfo> m_areaList;
   ui::TabLayout* m_pTabs = nullptr;
   ui::Combo* m_pBuildings = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dal/ApiRecords.h"
+#include "form/TopButtonHost.h"
 
 namespace ui {
 class Window;
@@ -12,9 +13,8 @@ class Window;
 
 namespace form {
 
-class RegisterWndHost {
+class RegisterWndHost : public virtual TopButtonHost {
  public:
-  virtual ~RegisterWndHost() = default;
   // Discovers the site at ip:port and starts the link to it; false when the site cannot be found.
   virtual bool ConnectServer(const std::string& ip, const std::string& port) = 0;
   // The server's buildings, floors and rooms (asked once, then kept).

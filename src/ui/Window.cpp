@@ -64,7 +64,11 @@ bool Window::Create(Window* owner, const std::string& title, uint32_t style, uin
 void Window::ShowWindow(bool show) {
   if (!m_native) return;
   m_shown = show;
-  if (show) m_minimized = false;
+  // Shown means in sight: an iconified window comes back, not only the flag.
+  if (show && m_minimized) {
+    m_minimized = false;
+    m_native->SetMinimized(false);
+  }
   m_native->SetVisible(show);
   Dispatch({MessageId::kShowWindow, show ? 1 : 0, 0});
   Invalidate();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "LogCapture.h"
 #include "PumpMainThread.h"
@@ -20,6 +21,13 @@ using testing_support::PumpUntil;
 class RecordingHost : public form::ContentFrameHost {
  public:
   bool IsMuted() const override { return muted; }
+  void SetMuted(bool mute) override {
+    muted = mute;
+    if (onMute) onMute(mute);
+  }
+  void SetMinimized() override { minimized = true; }
+  int TraySetting() const override { return tray; }
+  void EndTerminalAtOnce() override { ++endings; }
   int FullScreenSetting() const override { return 0; }
   std::string GetSiteAddr() override { return "http://192.0.2.9:8088/"; }
   void SendBoardcastStatuToServer(const payloads::StatusReport& report) override { reports.push_back(report); }
@@ -28,6 +36,10 @@ class RecordingHost : public form::ContentFrameHost {
   ui::Window* RegisterWindow() override { return nullptr; }
 
   bool muted = false;
+  std::function<void(bool)> onMute;  // what the application does with the choice
+  bool minimized = false;
+  int tray = 0;
+  int endings = 0;
   std::vector<payloads::StatusReport> reports;
   std::atomic<int> restarts{0};
 };
@@ -208,6 +220,55 @@ TEST_F(ContentFrameTest, MutingReachesOnlyThePagesThatPlay) {
   m_frame->SetPagesMuted(false);
   EXPECT_EQ(Loads("cef_webres_area").back(), "script setVolume(1)");
   EXPECT_EQ(Loads("cef_webres_area21").back(), "script setVolume(1);");
+}
+
+TEST_F(ContentFrameTest, TheTopButtonsSitAtTheFramesTopRightWhileItShows) {
+  form::Dui_TopButtonWnd* buttons = m_frame->TopButtons();
+  ASSERT_TRUE(buttons && buttons->IsWindow());
+  EXPECT_FALSE(buttons->IsShown());
+  m_frame->MoveWindow({100, 50, 1700, 950});
+  EXPECT_FALSE(buttons->IsShown()) << "a hidden frame keeps its buttons hidden";
+  m_frame->ShowWindow(true);
+  EXPECT_TRUE(buttons->IsShown());
+  EXPECT_EQ(buttons->GetWindowRect().left, 1700 - form::kTopButtonsWidth);
+  EXPECT_EQ(buttons->GetWindowRect().top, 50);
+  m_frame->MoveWindow({0, 0, 1920, 1080});
+  EXPECT_EQ(buttons->GetWindowRect().left, 1920 - form::kTopButtonsWidth);
+  m_frame->ShowWindow(false);
+  EXPECT_FALSE(buttons->IsShown());
+}
+
+TEST_F(ContentFrameTest, TheCloseButtonMinimisesATrayTerminalAndEndsAnyOther) {
+  const struct {
+    const char* button;
+    int tray;
+    bool minimized;
+    int endings;
+  } cases[] = {{"btn_min", 0, true, 0}, {"btn_close", 1, true, 0}, {"btn_close", 0, false, 1}};
+  for (const auto& c : cases) {
+    m_frame->ShowWindow(true);
+    m_frame->Restore();
+    m_host.minimized = false;
+    m_host.endings = 0;
+    m_host.tray = c.tray;
+    m_frame->TopButtons()->Find<ui::Button>(c.button)->Activate();
+    EXPECT_EQ(m_frame->IsMinimized(), c.minimized) << c.button << " tray " << c.tray;
+    EXPECT_EQ(m_host.minimized, c.minimized) << c.button << " tray " << c.tray;
+    EXPECT_EQ(m_host.endings, c.endings) << c.button << " tray " << c.tray;
+  }
+}
+
+TEST_F(ContentFrameTest, ShownButtonsSendTheMuteStateToThePlayingPagesAgain) {
+  m_host.onMute = [&](bool mute) { m_frame->SetPagesMuted(mute); };
+  m_host.muted = true;
+  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_frame->ShowWindow(true);
+  EXPECT_TRUE(m_frame->TopButtons()->Find<ui::Option>("opt_mute")->IsSelected());
+  EXPECT_EQ(Loads("cef_webres_area").back(), "script setVolume(0);");
+  m_frame->ShowLive("live");
+  m_frame->ShowWindow(false);
+  m_frame->ShowWindow(true);
+  EXPECT_EQ(Loads("cef_movie_area").back(), "script setVolume(0)");
 }
 
 TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {

@@ -24,6 +24,11 @@ class RecordingRegisterHost : public form::RegisterWndHost {
   void SendRegistration(const std::string& body) override { sent.push_back(body); }
   void StopTcpClient() override { ++stops; }
   ui::Window* ContentFrameWindow() override { return nullptr; }
+  bool IsMuted() const override { return false; }
+  void SetMuted(bool) override {}
+  void SetMinimized() override {}
+  int TraySetting() const override { return 0; }
+  void EndTerminalAtOnce() override {}
 
   bool connectResult = true;
   std::vector<dal::BuildingInfo> areaList;
@@ -170,6 +175,18 @@ TEST_F(RegisterWndTest, EachPageIsCentredVertically) {
     EXPECT_EQ(window->FindControl(prefix + "_header_bottom_blank")->FixedHeight(), 250) << page;
     EXPECT_EQ(window->FindControl(prefix + "_hlayout_bottom")->FixedHeight(), 250) << page;
   }
+}
+
+TEST_F(RegisterWndTest, ItsTopButtonsShowAndHideWithIt) {
+  form::Dui_TopButtonWnd* buttons = window->TopButtons();
+  ASSERT_TRUE(buttons && buttons->IsWindow());
+  EXPECT_FALSE(buttons->IsShown());
+  window->ShowWindow(true);
+  EXPECT_TRUE(buttons->IsShown());
+  EXPECT_EQ(buttons->GetWindowRect().left, 1920 - form::kTopButtonsWidth);
+  EXPECT_EQ(buttons->GetWindowRect().top, 0);
+  window->ShowWindow(false);
+  EXPECT_FALSE(buttons->IsShown());
 }
 
 TEST_F(RegisterWndTest, TheLayoutAndItemHeightFollowTheScreenWidth) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LogCapture.h"
 #include "TestWindow.h"
@@ -133,6 +135,50 @@ TEST_F(WindowTest, HitTestFindsSizingEdgesCaptionAndClient) {
       {300, 400, HitArea::kClient},
   };
   for (const auto& c : cases) EXPECT_EQ(m_window.NcHitTest(c.x, c.y), c.area) << c.x << "," << c.y;
+}
+
+// Records what the native side is told.
+class RecordingPainter : public ui::Painter {
+ public:
+  class Native : public ui::NativeWindow {
+   public:
+    explicit Native(std::vector<std::string>& calls) : m_calls(calls) {}
+    void SetVisible(bool visible) override { m_calls.push_back(visible ? "visible" : "invisible"); }
+    void SetGeometry(const ui::Rect&) override {}
+    void SetMinimized(bool minimized) override { m_calls.push_back(minimized ? "iconify" : "deiconify"); }
+    void Sync() override {}
+    void* ChildContainer() override { return nullptr; }
+
+   private:
+    std::vector<std::string>& m_calls;
+  };
+  std::unique_ptr<ui::NativeWindow> CreateNative(ui::Window&, ui::Window*) override {
+    return std::make_unique<Native>(calls);
+  }
+  ui::Size ScreenSize() override { return {1920, 1080}; }
+  bool Headless() const override { return true; }
+
+  std::vector<std::string> calls;
+};
+
+TEST(WindowNative, ShowingAnIconifiedWindowBringsItBack) {
+  auto painter = std::make_unique<RecordingPainter>();
+  RecordingPainter* recording = painter.get();
+  ui::SetPainter(std::move(painter));
+  {
+    TestWindow window;
+    ASSERT_TRUE(window.Create(nullptr, "test", 0, 0));
+    window.ShowWindow(true);
+    window.Minimize();
+    recording->calls.clear();
+    window.ShowWindow(true);
+    EXPECT_FALSE(window.IsMinimized());
+    EXPECT_EQ(recording->calls, (std::vector<std::string>{"deiconify", "visible"}));
+    recording->calls.clear();
+    window.ShowWindow(true);
+    EXPECT_EQ(recording->calls, std::vector<std::string>{"visible"}) << "a window in sight is only shown";
+  }
+  ui::SetPainter(ui::MakeHeadlessPainter());
 }
 
 }  // namespace
