@@ -77,7 +77,7 @@ class GlobalApp : public dal::SiteAddressSource,
   // form::TopButtonHost
   bool IsMuted() const override { return m_bMuted; }
   void SetMuted(bool muted) override;
-  void SetMinimized() override { m_bMinimized = true; }
+  void SetMinimized(bool minimized) override { m_bMinimized = minimized; }
   int TraySetting() const override { return m_config.Tray(); }
   void EndTerminalAtOnce() override;
 

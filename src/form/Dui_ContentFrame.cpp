@@ -295,6 +295,7 @@ void Dui_ContentFrame::InitWindow() {
   CenterWindow();
   m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
   m_pTopButtonWnd->CreateHidden(nullptr);
+  m_trayIcon = ui::CurrentPainter().CreateTrayIcon(*this, Title(), [] { LOG(INFO) << "Tray Icon Failed..."; });
 }
 
 void Dui_ContentFrame::PlaceTopButtons() {
@@ -325,6 +326,12 @@ bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {
       if (m_pTopButtonWnd && m_pTopButtonWnd->IsWindow()) m_pTopButtonWnd->ShowWindow(false);
       return true;
     case ui::MessageId::kGetMinMaxInfo:
+      return true;
+    case ui::MessageId::kTrayCallback:
+      if (message.lParam == ui::kTrayDoubleClick) {
+        ShowWindow(true);
+        m_host.SetMinimized(false);
+      }
       return true;
     default:
       return false;

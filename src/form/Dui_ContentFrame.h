@@ -80,6 +80,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
 
   ContentFrameHost& m_host;
   std::unique_ptr<Dui_TopButtonWnd> m_pTopButtonWnd;
+  std::unique_ptr<ui::TrayIcon> m_trayIcon;
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only
   std::mutex m_alarmLock;       // the alarm thread object

@@ -26,7 +26,7 @@ void Dui_TopButtonWnd::PlaceOver(const ui::Rect& target) {
 
 void Dui_TopButtonWnd::MinimizeTarget() {
   m_target.Minimize();
-  m_host.SetMinimized();
+  m_host.SetMinimized(true);
 }
 
 void Dui_TopButtonWnd::Notify(const ui::Notification& notification) {

@@ -30,6 +30,10 @@ class HeadlessPainter : public Painter {
     return Size{1920, 1080};
   }
   bool Headless() const override { return true; }
+  std::unique_ptr<TrayIcon> CreateTrayIcon(Window&, const std::string&, std::function<void()> failed) override {
+    failed();
+    return nullptr;
+  }
 };
 
 std::unique_ptr<Painter>& Current() {

@@ -2,6 +2,8 @@
 // The native side of windows. The model (windows and controls) is the truth;
 // a painter mirrors it: GTK on a display, nothing at all when headless.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,16 @@ class NativeWindow {
   virtual void* ChildContainer() = 0;
 };
 
+// A window's icon in the notification area; gone with the object. A double click
+// reaches the window as MessageId::kTrayCallback with lParam kTrayDoubleClick.
+class TrayIcon {
+ public:
+  virtual ~TrayIcon() = default;
+};
+
+// The mouse event the tray callback names (the original platform's double click).
+inline constexpr int64_t kTrayDoubleClick = 0x203;
+
 class Painter {
  public:
   virtual ~Painter() = default;
@@ -30,6 +42,10 @@ class Painter {
   // The primary screen's size.
   virtual Size ScreenSize() = 0;
   virtual bool Headless() const = 0;
+  // An icon for `owner` with the tip `tip`. `failed` runs once, on the main thread,
+  // when no tray shows it (no tray host, or no display).
+  virtual std::unique_ptr<TrayIcon> CreateTrayIcon(Window& owner, const std::string& tip,
+                                                   std::function<void()> failed) = 0;
 };
 
 // The painter every window uses; headless until the program picks another.

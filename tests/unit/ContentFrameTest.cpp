@@ -25,7 +25,7 @@ class RecordingHost : public form::ContentFrameHost {
     muted = mute;
     if (onMute) onMute(mute);
   }
-  void SetMinimized() override { minimized = true; }
+  void SetMinimized(bool value) override { minimized = value; }
   int TraySetting() const override { return tray; }
   void EndTerminalAtOnce() override { ++endings; }
   int FullScreenSetting() const override { return 0; }
@@ -269,6 +269,29 @@ TEST_F(ContentFrameTest, ShownButtonsSendTheMuteStateToThePlayingPagesAgain) {
   m_frame->ShowWindow(false);
   m_frame->ShowWindow(true);
   EXPECT_EQ(Loads("cef_movie_area").back(), "script setVolume(0)");
+}
+
+TEST_F(ContentFrameTest, ADoubleClickOnTheTrayIconBringsTheFrameBack) {
+  m_frame->ShowWindow(true);
+  m_frame->Minimize();
+  m_host.minimized = true;
+  m_frame->Dispatch({ui::MessageId::kTrayCallback, 0, 0x202});  // a single click's button-up
+  EXPECT_TRUE(m_frame->IsMinimized());
+  EXPECT_TRUE(m_host.minimized);
+  m_frame->Dispatch({ui::MessageId::kTrayCallback, 0, ui::kTrayDoubleClick});
+  EXPECT_FALSE(m_frame->IsMinimized());
+  EXPECT_FALSE(m_host.minimized);
+}
+
+TEST(ContentFrameTray, WithoutATrayTheFailureIsLoggedOnce) {
+  LogCapture log;
+  browser::SetEngine(std::make_unique<FakeEngine>());
+  ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
+  RecordingHost host;
+  form::Dui_ContentFrame frame(host);
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0));
+  frame.ShowWindow(true);
+  EXPECT_EQ(log.Count("Tray Icon Failed..."), 1);
 }
 
 TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {

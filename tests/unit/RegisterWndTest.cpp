@@ -26,7 +26,7 @@ class RecordingRegisterHost : public form::RegisterWndHost {
   ui::Window* ContentFrameWindow() override { return nullptr; }
   bool IsMuted() const override { return false; }
   void SetMuted(bool) override {}
-  void SetMinimized() override {}
+  void SetMinimized(bool) override {}
   int TraySetting() const override { return 0; }
   void EndTerminalAtOnce() override {}
 

@@ -157,6 +157,9 @@ class RecordingPainter : public ui::Painter {
   }
   ui::Size ScreenSize() override { return {1920, 1080}; }
   bool Headless() const override { return true; }
+  std::unique_ptr<ui::TrayIcon> CreateTrayIcon(ui::Window&, const std::string&, std::function<void()>) override {
+    return nullptr;
+  }
 
   std::vector<std::string> calls;
 };
