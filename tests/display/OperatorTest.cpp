@@ -1,0 +1,330 @@
+// An operator at the screen: a window manager and a tray host run (with-desktop),
+// xdotool clicks and types into the real windows, the terminal talks to the
+// reference server on loopback.
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "LogCapture.h"
+#include "PumpMainThread.h"
+#include "ReferenceServer.h"
+#include "core/GlobalApp.h"
+#include "form/Dui_ContentFrame.h"
+#include "form/Dui_RegisterWnd.h"
+#include "payloads/JsonUtil.h"
+#include "socket/MessageIds.h"
+#include "system/NetworkTables.h"
+#include "ui/Controls.h"
+#include "ui/MainLoop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::LogCapture;
+using testing_support::PumpUntil;
+using testing_support::ReferenceServer;
+
+// Runs xdotool and answers what it printed, without the last line feed.
+std::string RunXdotool(const std::string& args) {
+  std::string output;
+  FILE* pipe = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+  char line[256];
+  while (pipe && fgets(line, sizeof line, pipe)) output += line;
+  if (pipe) pclose(pipe);
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+// The same from the main thread, which keeps serving GTK meanwhile (clicks reach it).
+std::string Xdotool(const std::string& args) {
+  std::string output;
+  std::atomic<bool> done{false};
+  std::thread runner([&] {
+    output = RunXdotool(args);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); });
+  runner.join();
+  return output;
+}
+
+// The X window of a shown window, by its title.
+std::string WindowId(const std::string& title) {
+  return Xdotool("search --sync --onlyvisible --name '^" + title + "$' | head -n 1");
+}
+
+void Draw() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+  PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+}
+
+// Mouse buttons as xdotool numbers them.
+constexpr int kLeftButton = 1;
+constexpr int kWheelDown = 5;
+
+// A click at the middle of a control, where the window shows it now.
+void Click(const std::string& windowId, ui::Control* control, int button = kLeftButton) {
+  control->GetWindow()->UpdateLayout();
+  Draw();
+  const ui::Rect& pos = control->GetPos();
+  Xdotool("mousemove --sync --window " + windowId + " " + std::to_string((pos.left + pos.right) / 2) + " " +
+          std::to_string((pos.top + pos.bottom) / 2) + " click " + std::to_string(button));
+}
+
+// Keyboard text: xdotool types a character outside the keyboard map by remapping
+// a key for a moment, which a client may read too late; typed texts here keep to
+// the map (ASCII).
+void TypeInto(const std::string& windowId, ui::Control* field, const std::string& text) {
+  Click(windowId, field);
+  Draw();  // the click's focus change before the first key
+  Xdotool("key --clearmodifiers ctrl+a BackSpace");
+  Xdotool("type --delay 30 '" + text + "'");
+  ASSERT_TRUE(PumpUntil([&] { return field->Text() == text; }, std::chrono::seconds(10))) << field->Name();
+}
+
+GtkWindow* GtkWindowOf(ui::Window& window) {
+  return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(window.Native()->ChildContainer())));
+}
+
+bool Iconified(ui::Window& window) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(GtkWindowOf(window)));
+  return native && (gdk_window_get_state(native) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
+// A screenshot of the window into the test output; false when it shows one colour only.
+bool Screenshot(ui::Window& window, const std::string& name) {
+  const fs::path folder = fs::path(VIREO_SCREENSHOT_DIR);
+  fs::create_directories(folder);
+  const ui::Rect& rect = window.GetWindowRect();
+  GdkPixbuf* shot =
+      gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left, rect.top, rect.Width(), rect.Height());
+  if (!shot) return false;
+  gdk_pixbuf_save(shot, (folder / (name + ".png")).c_str(), "png", nullptr, nullptr);
+  const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+  bool varied = false;
+  for (int y = 0; y < gdk_pixbuf_get_height(shot) && !varied; y += 4)
+    for (int x = 0; x < gdk_pixbuf_get_width(shot) && !varied; x += 4)
+      varied = std::memcmp(pixels + y * stride + x * channels, pixels, 3) != 0;
+  g_object_unref(shot);
+  return varied;
+}
+
+// The terminal of one test: a program folder with its settings, real windows and panes.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& settings) {
+    m_folder = fs::temp_directory_path() / ("vireo-operator-" + std::to_string(getpid()) + "-" + std::to_string(++s_count));
+    fs::create_directories(m_folder);
+    std::ofstream(m_folder / "basic.ini") << settings;
+    ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
+    app = std::make_unique<core::GlobalApp>(m_folder.string() + "/");
+  }
+  ~Terminal() {
+    app->Shutdown();
+    app.reset();
+    fs::remove_all(m_folder);
+  }
+  std::unique_ptr<core::GlobalApp> app;
+
+ private:
+  static inline int s_count = 0;
+  fs::path m_folder;
+};
+
+void FixServerClockLateEvening(const ReferenceServer& server) {
+  std::time_t now = std::time(nullptr);
+  std::tm evening{};
+  localtime_r(&now, &evening);
+  evening.tm_hour = 23;
+  evening.tm_min = evening.tm_sec = 0;
+  Json::Value clock;
+  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&evening));
+  server.Post("/admin/clock", clock);
+}
+
+// Clicks the message box's ok button once it shows, from a thread of its own:
+// the box runs a modal loop inside the click that opened it.
+class MessageBoxCloser {
+ public:
+  MessageBoxCloser() {
+    ui::AddMessageFilter([this](ui::Window& window, const ui::WindowMessage& message) {
+      if (window.ClassName() == "Dui_MessageBox" && message.id == ui::MessageId::kShowWindow && message.wParam) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_box = &window;
+      }
+      return false;
+    });
+  }
+  // Starts watching; the box's screenshot is saved under `name`.
+  void Expect(const std::string& name) {
+    m_thread = std::thread([this, name] {
+      ui::Window* box = nullptr;
+      while (!box) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard<std::mutex> guard(m_lock);
+        box = m_box;
+      }
+      const std::string id = RunXdotool("search --sync --onlyvisible --name '^提示$' | head -n 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));  // drawn
+      std::atomic<bool> shot{false};
+      ui::PostToMainThread([&] {
+        screenshotVaried = Screenshot(*box, name);
+        okCenter = box->FindControl("btn_ok")->GetPos();
+        shot = true;
+      });
+      while (!shot) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      RunXdotool("mousemove --sync --window " + id + " " + std::to_string((okCenter.left + okCenter.right) / 2) +
+                 " " + std::to_string((okCenter.top + okCenter.bottom) / 2) + " click 1");
+    });
+  }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  ~MessageBoxCloser() { Join(); }
+
+  std::atomic<bool> screenshotVaried{false};
+
+ private:
+  std::mutex m_lock;
+  ui::Window* m_box = nullptr;
+  ui::Rect okCenter;
+  std::thread m_thread;
+};
+
+TEST(Operator, EnrolsATerminalOnTheScreen) {
+  ReferenceServer server;
+  FixServerClockLateEvening(server);
+  LogCapture log;
+  Terminal terminal("[Version]\ntype=22\n");
+  terminal.app->Init();
+  form::Dui_RegisterWnd* window = terminal.app->RegisterWnd();
+  ASSERT_TRUE(window->IsShown());
+  const std::string id = WindowId("终端注册窗口");
+  ASSERT_FALSE(id.empty());
+  Draw();
+  EXPECT_TRUE(Screenshot(*window, "operator_register_page1"));
+
+  // A port where nothing listens first: the box, and the page stays.
+  MessageBoxCloser closer;
+  closer.Expect("operator_message_box");
+  TypeInto(id, window->FindControl("frametab1_ipaddr"), "127.0.0.1");
+  TypeInto(id, window->FindControl("frametab1_port"), "1");
+  Click(id, window->FindControl("frametab1_btn_26"));
+  closer.Join();
+  EXPECT_TRUE(closer.screenshotVaried);
+  EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 0) << "shown on a display, not logged";
+  auto* tabs = window->Find<ui::TabLayout>("tlay_main_frame");
+  EXPECT_EQ(tabs->CurSel(), 0);
+
+  TypeInto(id, window->FindControl("frametab1_port"), std::to_string(server.WebPort()));
+  Click(id, window->FindControl("frametab1_btn_26"));
+  ASSERT_TRUE(PumpUntil([&] { return tabs->CurSel() == 1; }));
+  auto* buildings = window->Find<ui::Combo>("frametab2_cbo_20");
+  ASSERT_EQ(buildings->Count(), 2);
+  // The mouse wheel over a combo box steps through its items.
+  Click(id, buildings, kWheelDown);
+  ASSERT_TRUE(PumpUntil([&] { return buildings->CurSel() == 1; }));
+  auto* rooms = window->Find<ui::Combo>("frametab2_cbo_62");
+  ASSERT_EQ(rooms->Count(), 2);
+  Click(id, rooms, kWheelDown);
+  ASSERT_TRUE(PumpUntil([&] { return rooms->CurSel() == 1; }));
+  Draw();
+  EXPECT_TRUE(Screenshot(*window, "operator_register_page2"));
+
+  Click(id, window->FindControl("frametab2_btn_30"));
+  ASSERT_TRUE(PumpUntil([&] { return tabs->CurSel() == 2; }));
+  TypeInto(id, window->FindControl("frametab3_redt_20"), "Gym screen 1");
+  TypeInto(id, window->FindControl("frametab3_redt_24"), "North wall");
+  Draw();
+  EXPECT_TRUE(Screenshot(*window, "operator_register_page3"));
+  Click(id, window->FindControl("frametab3_btn_34"));
+
+  payloads::RegisterInfo expected;
+  expected.BuildingId = "4";
+  expected.FloorNumber = 1;
+  expected.RoomId = "30";
+  expected.DeviceName = "Gym screen 1";
+  expected.Position = "North wall";
+  expected.Ip = sys::ReadLocalIdentity().ip;
+  expected.Type = 22;
+  const auto registrations = [&] {
+    std::vector<std::string> bodies;
+    for (const auto& packet : server.Received(1))
+      if (packet["main_type"].asInt() == net::kRegistration) bodies.push_back(packet["body"].asString());
+    return bodies;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !registrations().empty(); }));
+  EXPECT_EQ(registrations(), std::vector<std::string>{payloads::WriteRegisterInfo(expected)});
+
+  // The server's client id, a login, and the content frame with the clock instead.
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown() && !window->IsShown(); }));
+  EXPECT_EQ(terminal.app->Config().ClientId(), 13);
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
+  Draw();
+  EXPECT_TRUE(Screenshot(*frame, "operator_content_with_top_buttons"));
+}
+
+TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
+  ReferenceServer server;
+  FixServerClockLateEvening(server);
+  LogCapture log;
+  Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:" + std::to_string(server.WebPort()) +
+                    "\nFullScreen=0\n[Version]\ntype=22\ntray=1\n");
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
+  const std::string buttons = WindowId("顶部控制按钮");
+  ASSERT_FALSE(buttons.empty());
+  Click(buttons, frame->TopButtons()->FindControl("btn_close"));
+  ASSERT_TRUE(PumpUntil([&] { return Iconified(*frame); })) << "the window manager iconifies it";
+
+  // The alarm brings the frame back with its page; its end sends a tray terminal back to the tray.
+  server.Push(1, net::kBusiness, net::kWarningStart, "");
+  ASSERT_TRUE(PumpUntil([&] { return !Iconified(*frame) && frame->SelectedPage() == form::kPageAlarm; }));
+  Draw();
+  EXPECT_TRUE(Screenshot(*frame, "operator_alarm_over_the_tray"));
+  server.Push(1, net::kBusiness, net::kWarningCancel, "");
+  ASSERT_TRUE(PumpUntil([&] { return Iconified(*frame); }));
+
+  const std::string panel = Xdotool("search --sync --classname '^panel$' | head -n 1");
+  ASSERT_FALSE(panel.empty());
+  Xdotool("mousemove --sync --window " + panel + " 12 12 click 1");
+  Draw();
+  EXPECT_TRUE(Iconified(*frame)) << "a single click does nothing";
+  Xdotool("mousemove --sync --window " + panel + " 12 12 click --repeat 2 --delay 80 1");
+  EXPECT_TRUE(PumpUntil([&] { return !Iconified(*frame); }));
+  EXPECT_FALSE(frame->IsMinimized());
+  EXPECT_EQ(log.Count("Tray Icon Failed..."), 0);
+}
+
+// Run with VIREO_NO_TRAY=1 (no tray host on the desktop): the terminal goes on without its icon.
+TEST(Operator, WithoutATrayHostTheIconFailureIsLoggedOnce) {
+  const char* noTray = std::getenv("VIREO_NO_TRAY");
+  if (!noTray || std::string(noTray) != "1") GTEST_SKIP() << "a tray host runs";
+  ReferenceServer server;
+  FixServerClockLateEvening(server);
+  LogCapture log;
+  Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:" + std::to_string(server.WebPort()) +
+                    "\nFullScreen=0\n[Version]\ntype=22\n");
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("Tray Icon Failed...") == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
+  EXPECT_EQ(log.Count("Tray Icon Failed..."), 1);
+}
+
+}  // namespace
