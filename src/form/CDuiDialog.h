@@ -8,6 +8,9 @@
 
 namespace form {
 
+// A popup with a caption and a system menu, visible, clipping (the original platform's style numbers).
+inline constexpr uint32_t kPopupCaptionStyle = 0x96C80000;
+
 enum class HitArea { kClient, kCaption, kLeft, kRight, kTop, kTopLeft, kTopRight, kBottom, kBottomLeft, kBottomRight };
 
 class CDuiDialog : public ui::Window {
@@ -19,6 +22,7 @@ class CDuiDialog : public ui::Window {
   // margins (unless maximised), the caption over the caption band unless an
   // input control lies there, else the client area.
   HitArea NcHitTest(int x, int y) const;
+  bool IsCaptionAt(int x, int y) const override { return NcHitTest(x, y) == HitArea::kCaption; }
 
  protected:
   void Notify(const ui::Notification& notification) override;

@@ -22,6 +22,9 @@ const char kLeftPane[] = "cef_webres_area21";
 const char kRightPane[] = "cef_webres_area22";
 const char kTwoScreenCell[] = "ver_webres_cell2";
 constexpr int kWebPageFileType = 6;
+// The overlay's styles as the original platform numbers them: no standard style bit; a raised edge.
+constexpr uint32_t kTransWndStyle = 0x100;
+constexpr uint32_t kTransWndExStyle = 0x100;
 
 }  // namespace
 
@@ -293,12 +296,15 @@ void Dui_ContentFrame::InitWindow() {
   if (screen.cx > 1600) ResizeClient(1600, 900);
   else ResizeClient(1360, 768);
   CenterWindow();
+  m_pTransWnd = std::make_unique<Dui_TransWnd>();
+  if (m_pTransWnd->Create(this, "TransWnd", kTransWndStyle, kTransWndExStyle)) m_pTransWnd->ShowWindow(false);
   m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
   m_pTopButtonWnd->CreateHidden(nullptr);
   m_trayIcon = ui::CurrentPainter().CreateTrayIcon(*this, Title(), [] { LOG(INFO) << "Tray Icon Failed..."; });
 }
 
-void Dui_ContentFrame::PlaceTopButtons() {
+void Dui_ContentFrame::PlaceCompanions(bool show) {
+  if (m_pTransWnd && m_pTransWnd->IsWindow()) m_pTransWnd->Cover(GetWindowRect(), show);
   if (m_pTopButtonWnd && m_pTopButtonWnd->IsWindow()) m_pTopButtonWnd->PlaceOver(GetWindowRect());
 }
 
@@ -314,16 +320,17 @@ bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {
   switch (message.id) {
     case ui::MessageId::kMove:
       PlaceTopBar(false);
-      if (IsShown()) PlaceTopButtons();
+      if (IsShown()) PlaceCompanions(false);
       return true;
     case ui::MessageId::kShowWindow:
       if (message.wParam) {
         if (!m_bLive) PlaceTopBar(true);
-        PlaceTopButtons();
+        PlaceCompanions(true);
         return true;
       }
-      if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(false);
-      if (m_pTopButtonWnd && m_pTopButtonWnd->IsWindow()) m_pTopButtonWnd->ShowWindow(false);
+      for (ui::Window* companion : {m_host.TopBarWindow(), static_cast<ui::Window*>(m_pTransWnd.get()),
+                                    static_cast<ui::Window*>(m_pTopButtonWnd.get())})
+        if (companion && companion->IsWindow()) companion->ShowWindow(false);
       return true;
     case ui::MessageId::kGetMinMaxInfo:
       return true;

@@ -14,6 +14,7 @@
 #include "form/CDuiDialog.h"
 #include "form/ContentFrameHost.h"
 #include "form/Dui_TopButtonWnd.h"
+#include "form/Dui_TransWnd.h"
 
 namespace form {
 
@@ -61,6 +62,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
 
   int SelectedPage() const;
   Dui_TopButtonWnd* TopButtons() const { return m_pTopButtonWnd.get(); }
+  Dui_TransWnd* Overlay() const { return m_pTransWnd.get(); }
 
  protected:
   void InitWindow() override;
@@ -75,11 +77,13 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void SelectPage(int page);
   void Report(int state, int kind, const payloads::JobDetail& job = {});
   void PlaceTopBar(bool show);
-  void PlaceTopButtons();
+  // The overlay and the top buttons over the frame; shown with it when `show`.
+  void PlaceCompanions(bool show);
   void AlarmLoop(int seconds, std::string path);
 
   ContentFrameHost& m_host;
   std::unique_ptr<Dui_TopButtonWnd> m_pTopButtonWnd;
+  std::unique_ptr<Dui_TransWnd> m_pTransWnd;
   std::unique_ptr<ui::TrayIcon> m_trayIcon;
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only

@@ -5,6 +5,12 @@
 #include "form/OnMainThread.h"
 
 namespace form {
+namespace {
+
+// Topmost, with a modal frame (the original platform's numbers).
+constexpr uint32_t kMessageBoxExStyle = 0x80B;
+
+}  // namespace
 
 Dui_MessageBox::Dui_MessageBox(std::string message, std::string secondText, int iconKind)
     : CDuiDialog("Dui_MessageBox", "Dui_MessageBox.xml"),
@@ -31,14 +37,17 @@ int Dui_MessageBox::Show(ui::Window* owner, const std::string& message, const st
   int result = 1;
   OnMain([&] {
     Dui_MessageBox box(message, secondText, iconKind);
-    if (!box.Create(owner, "提示", 0, 0)) return;
+    if (!box.Create(owner, "提示", kPopupCaptionStyle, kMessageBoxExStyle)) return;
     if (ui::CurrentPainter().Headless()) {
       LOG(INFO) << "提示:" << message << " " << secondText;
       box.Close(1);
       return;
     }
     box.CenterWindow();
+    // Modal: the owner takes no input until the box is closed.
+    if (owner) owner->SetEnabled(false);
     result = box.ShowModal();
+    if (owner) owner->SetEnabled(true);
   });
   return result;
 }

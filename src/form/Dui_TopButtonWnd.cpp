@@ -5,14 +5,13 @@
 namespace form {
 namespace {
 
-// A popup with a caption and a system menu; a tool window with a modal frame (the original platform's numbers).
-constexpr uint32_t kTopButtonStyle = 0x96C80000;
+// A tool window with a modal frame (the original platform's numbers).
 constexpr uint32_t kTopButtonExStyle = 0x81;
 
 }  // namespace
 
 bool Dui_TopButtonWnd::CreateHidden(ui::Window* owner) {
-  if (!Create(owner, "顶部控制按钮", kTopButtonStyle, kTopButtonExStyle)) return false;
+  if (!Create(owner, "顶部控制按钮", kPopupCaptionStyle, kTopButtonExStyle)) return false;
   ShowWindow(false);
   return true;
 }
@@ -21,6 +20,7 @@ void Dui_TopButtonWnd::PlaceOver(const ui::Rect& target) {
   const ui::Rect& own = GetWindowRect();
   MoveWindow({target.right - kTopButtonsWidth, target.top, target.right - kTopButtonsWidth + own.Width(),
               target.top + own.Height()});
+  SetTopmost(true);
   ShowWindow(true);
 }
 

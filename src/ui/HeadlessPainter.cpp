@@ -10,6 +10,8 @@ class HeadlessWindow : public NativeWindow {
   void SetVisible(bool) override {}
   void SetGeometry(const Rect&) override {}
   void SetMinimized(bool) override {}
+  void SetEnabled(bool) override {}
+  void SetTopmost(bool) override {}
   void Sync() override {}
   void* ChildContainer() override { return nullptr; }
 };

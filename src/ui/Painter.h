@@ -19,6 +19,10 @@ class NativeWindow {
   virtual void SetVisible(bool visible) = 0;
   virtual void SetGeometry(const Rect& screenRect) = 0;
   virtual void SetMinimized(bool minimized) = 0;
+  // A disabled window takes no input (the owner of a modal box).
+  virtual void SetEnabled(bool enabled) = 0;
+  // Kept above the windows that are not.
+  virtual void SetTopmost(bool topmost) = 0;
   // Mirrors the window's control tree: positions, visibility, texts, images.
   virtual void Sync() = 0;
   // Where child views (browser panes) are placed; nullptr when headless.

@@ -38,7 +38,7 @@ Window::~Window() {
   for (const auto& timer : m_timers) g_source_remove(timer.second);
 }
 
-bool Window::Create(Window* owner, const std::string& title, uint32_t style, uint32_t, Rect rect) {
+bool Window::Create(Window* owner, const std::string& title, uint32_t style, uint32_t exStyle, Rect rect) {
   CHECK(OnMainThread()) << "windows are created on the main thread";
   m_layout = BuildLayout(ResourceFolder() + LayoutFile(),
                          [this](const std::string& className) { return CreateControl(className); });
@@ -49,6 +49,7 @@ bool Window::Create(Window* owner, const std::string& title, uint32_t style, uin
   m_layout.root->SetWindow(this);
   m_native = CurrentPainter().CreateNative(*this, owner);
   m_native->SetGeometry(m_rect);
+  if (exStyle & kExStyleTopmost) m_native->SetTopmost(true);
   UpdateLayout();
   InitWindow();
   // Controls join their window (browser panes create their views) once the whole tree exists, in tree order.
@@ -98,6 +99,16 @@ void Window::Minimize() {
   if (!m_native) return;
   m_minimized = true;
   m_native->SetMinimized(true);
+}
+
+void Window::SetEnabled(bool enabled) {
+  if (!m_native) return;
+  m_enabled = enabled;
+  m_native->SetEnabled(enabled);
+}
+
+void Window::SetTopmost(bool topmost) {
+  if (m_native) m_native->SetTopmost(topmost);
 }
 
 void Window::Restore() {

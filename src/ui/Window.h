@@ -39,6 +39,9 @@ void AddMessageFilter(MessageFilter filter);
 void SetResourceFolder(const std::string& folder);
 const std::string& ResourceFolder();
 
+// The extended style bit that keeps a window above others (the original platform's number).
+inline constexpr uint32_t kExStyleTopmost = 0x8;
+
 class Window {
  public:
   Window(std::string className, std::string layoutFile);
@@ -69,6 +72,9 @@ class Window {
   void Minimize();
   void Restore();
   bool IsMinimized() const { return m_minimized; }
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return m_enabled; }
+  void SetTopmost(bool topmost);
   bool IsMaximized() const { return m_maximized; }
 
   // Destroys the native window with a result (a modal run returns it), then
@@ -98,6 +104,11 @@ class Window {
 
   NativeWindow* Native() const { return m_native.get(); }
 
+  // A window that shows no pixel and lets every input through to what lies below.
+  virtual bool DrawsNothing() const { return false; }
+  // Whether a press at this client point drags the window (its caption band).
+  virtual bool IsCaptionAt(int, int) const { return false; }
+
  protected:
   virtual void Notify(const Notification&) {}
   // True when the message was handled.
@@ -125,6 +136,7 @@ class Window {
   bool m_shown = false;
   bool m_minimized = false;
   bool m_maximized = false;
+  bool m_enabled = true;
   bool m_updateScheduled = false;
   GMainLoop* m_modalLoop = nullptr;
   int m_result = 0;

@@ -10,15 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
+#include "TestTerminal.h"
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
@@ -34,6 +33,7 @@ namespace fs = std::filesystem;
 using testing_support::LogCapture;
 using testing_support::PumpUntil;
 using testing_support::ReferenceServer;
+using Terminal = testing_support::TestTerminal;
 
 // Runs xdotool and answers what it printed, without the last line feed.
 std::string RunXdotool(const std::string& args) {
@@ -121,39 +121,6 @@ bool Screenshot(ui::Window& window, const std::string& name) {
   return varied;
 }
 
-// The terminal of one test: a program folder with its settings, real windows and panes.
-class Terminal {
- public:
-  explicit Terminal(const std::string& settings) {
-    m_folder = fs::temp_directory_path() / ("vireo-operator-" + std::to_string(getpid()) + "-" + std::to_string(++s_count));
-    fs::create_directories(m_folder);
-    std::ofstream(m_folder / "basic.ini") << settings;
-    ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
-    app = std::make_unique<core::GlobalApp>(m_folder.string() + "/");
-  }
-  ~Terminal() {
-    app->Shutdown();
-    app.reset();
-    fs::remove_all(m_folder);
-  }
-  std::unique_ptr<core::GlobalApp> app;
-
- private:
-  static inline int s_count = 0;
-  fs::path m_folder;
-};
-
-void FixServerClockLateEvening(const ReferenceServer& server) {
-  std::time_t now = std::time(nullptr);
-  std::tm evening{};
-  localtime_r(&now, &evening);
-  evening.tm_hour = 23;
-  evening.tm_min = evening.tm_sec = 0;
-  Json::Value clock;
-  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&evening));
-  server.Post("/admin/clock", clock);
-}
-
 // Clicks the message box's ok button once it shows, from a thread of its own:
 // the box runs a modal loop inside the click that opened it.
 class MessageBoxCloser {
@@ -167,8 +134,9 @@ class MessageBoxCloser {
       return false;
     });
   }
-  // Starts watching; the box's screenshot is saved under `name`.
-  void Expect(const std::string& name) {
+  // Starts watching for a box over `owner`; its screenshot is saved under `name`.
+  void Expect(ui::Window& owner, const std::string& name) {
+    m_owner = &owner;
     m_thread = std::thread([this, name] {
       ui::Window* box = nullptr;
       while (!box) {
@@ -180,11 +148,24 @@ class MessageBoxCloser {
       std::this_thread::sleep_for(std::chrono::milliseconds(700));  // drawn
       std::atomic<bool> shot{false};
       ui::PostToMainThread([&] {
+        ownerDisabled = box->Native() && !m_owner->IsEnabled();
         screenshotVaried = Screenshot(*box, name);
         okCenter = box->FindControl("btn_ok")->GetPos();
         shot = true;
       });
       while (!shot) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // Dragged by its caption band first.
+      const auto origin = [&] {
+        const std::string shell = RunXdotool("getwindowgeometry --shell " + id);
+        const auto x = shell.find("X="), y = shell.find("Y=");
+        return std::pair{std::atoi(shell.c_str() + x + 2), std::atoi(shell.c_str() + y + 2)};
+      };
+      const auto before = origin();
+      RunXdotool("mousemove --sync --window " + id + " 100 24 mousedown 1 mousemove_relative --sync 60 40 "
+                 "mousemove_relative --sync 60 40 mouseup 1");
+      for (int wait = 0; wait < 50 && origin() == before; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const auto after = origin();
+      draggedBy = {after.first - before.first, after.second - before.second};
       RunXdotool("mousemove --sync --window " + id + " " + std::to_string((okCenter.left + okCenter.right) / 2) +
                  " " + std::to_string((okCenter.top + okCenter.bottom) / 2) + " click 1");
     });
@@ -195,17 +176,20 @@ class MessageBoxCloser {
   ~MessageBoxCloser() { Join(); }
 
   std::atomic<bool> screenshotVaried{false};
+  std::atomic<bool> ownerDisabled{false};
+  std::pair<int, int> draggedBy;  // read after Join
 
  private:
   std::mutex m_lock;
   ui::Window* m_box = nullptr;
+  ui::Window* m_owner = nullptr;
   ui::Rect okCenter;
   std::thread m_thread;
 };
 
 TEST(Operator, EnrolsATerminalOnTheScreen) {
   ReferenceServer server;
-  FixServerClockLateEvening(server);
+  server.HoldClockAt(23, 0, 0);
   LogCapture log;
   Terminal terminal("[Version]\ntype=22\n");
   terminal.app->Init();
@@ -218,12 +202,15 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
 
   // A port where nothing listens first: the box, and the page stays.
   MessageBoxCloser closer;
-  closer.Expect("operator_message_box");
+  closer.Expect(*window, "operator_message_box");
   TypeInto(id, window->FindControl("frametab1_ipaddr"), "127.0.0.1");
   TypeInto(id, window->FindControl("frametab1_port"), "1");
   Click(id, window->FindControl("frametab1_btn_26"));
   closer.Join();
   EXPECT_TRUE(closer.screenshotVaried);
+  EXPECT_TRUE(closer.ownerDisabled) << "the owner takes no input while the box runs";
+  EXPECT_TRUE(window->IsEnabled());
+  EXPECT_EQ(closer.draggedBy, (std::pair{120, 80})) << "dragged by its caption";
   EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 0) << "shown on a display, not logged";
   auto* tabs = window->Find<ui::TabLayout>("tlay_main_frame");
   EXPECT_EQ(tabs->CurSel(), 0);
@@ -279,10 +266,9 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
 
 TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
   ReferenceServer server;
-  FixServerClockLateEvening(server);
+  server.HoldClockAt(23, 0, 0);
   LogCapture log;
-  Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:" + std::to_string(server.WebPort()) +
-                    "\nFullScreen=0\n[Version]\ntype=22\ntray=1\n");
+  Terminal terminal(server.RegisteredSettings(7, 22, 1));
   terminal.app->Init();
   auto* frame = terminal.app->ContentFrame();
   ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
@@ -315,10 +301,9 @@ TEST(Operator, WithoutATrayHostTheIconFailureIsLoggedOnce) {
   const char* noTray = std::getenv("VIREO_NO_TRAY");
   if (!noTray || std::string(noTray) != "1") GTEST_SKIP() << "a tray host runs";
   ReferenceServer server;
-  FixServerClockLateEvening(server);
+  server.HoldClockAt(23, 0, 0);
   LogCapture log;
-  Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:" + std::to_string(server.WebPort()) +
-                    "\nFullScreen=0\n[Version]\ntype=22\n");
+  Terminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
   auto* frame = terminal.app->ContentFrame();
   ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));

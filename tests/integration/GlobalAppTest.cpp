@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
+#include "TestTerminal.h"
 #include "browser/FakeEngine.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
@@ -22,18 +19,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::LogCapture;
 using testing_support::PumpUntil;
 using testing_support::ReferenceServer;
 
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 net::Packet MakePacket(uint16_t mainType, uint16_t subType, const std::string& body) {
   net::Packet packet;
@@ -41,58 +30,23 @@ net::Packet MakePacket(uint16_t mainType, uint16_t subType, const std::string& b
   return packet;
 }
 
-// A terminal of its own: a program folder with its settings, headless windows and fake panes.
-class Terminal {
+// A terminal with headless windows and fake panes.
+class Terminal : public testing_support::TestTerminal {
  public:
-  explicit Terminal(const std::string& settings) {
-    m_folder = fs::temp_directory_path() / ("vireo-app-" + std::to_string(getpid()) + "-" + std::to_string(++s_count));
-    fs::create_directories(m_folder);
-    if (!settings.empty()) std::ofstream(m_folder / "basic.ini") << settings;
-    ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
+  explicit Terminal(const std::string& settings) : TestTerminal(settings) {
     auto engine = std::make_unique<browser::FakeEngine>();
-    engine_ = engine.get();
+    m_engine = engine.get();
     browser::SetEngine(std::move(engine));
-    app = std::make_unique<core::GlobalApp>(m_folder.string() + "/");
   }
-  ~Terminal() {
-    app->Shutdown();
-    app.reset();
-    fs::remove_all(m_folder);
-  }
-  std::string Settings() const { return ReadFile(m_folder / "basic.ini"); }
   // Everything the clock pane was asked to load.
   std::vector<std::string> ClockLoads() const {
-    const auto views = engine_->Views();
+    const auto views = m_engine->Views();
     return views.empty() ? std::vector<std::string>{} : views.front()->Calls();
   }
 
-  std::unique_ptr<core::GlobalApp> app;
-
  private:
-  static inline int s_count = 0;
-  fs::path m_folder;
-  browser::FakeEngine* engine_ = nullptr;
+  browser::FakeEngine* m_engine = nullptr;
 };
-
-std::string Registered(const ReferenceServer& server, int clientId, int type = 0) {
-  return "[Deploy]\nClientId=" + std::to_string(clientId) + "\nBasicAddr=127.0.0.1:" +
-         std::to_string(server.WebPort()) + "\nFullScreen=0\n[Version]\ntype=" + std::to_string(type) + "\n";
-}
-
-// Holds the server's clock at that time of today.
-void FixServerClock(const ReferenceServer& server, int hour, int minute, int second) {
-  std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  today.tm_hour = hour;
-  today.tm_min = minute;
-  today.tm_sec = second;
-  Json::Value clock;
-  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&today));
-  server.Post("/admin/clock", clock);
-}
-
-void FixServerClockLateEvening(const ReferenceServer& server) { FixServerClock(server, 23, 0, 0); }
 
 // The bodies of one kind of message the terminal sent.
 std::vector<std::string> SentBodies(const ReferenceServer& server, int subType) {
@@ -136,9 +90,9 @@ TEST(GlobalAppStart, AnIncompleteRegistrationAsksNobody) {
 
 TEST(GlobalAppStart, ARegisteredTerminalLogsInAndShowsTheClock) {
   ReferenceServer server;
-  FixServerClockLateEvening(server);  // today's jobs are over: the clock page shows
+  server.HoldClockAt(23, 0, 0);  // today's jobs are over: the clock page shows
   LogCapture log;
-  Terminal terminal(Registered(server, 7));
+  Terminal terminal(server.RegisteredSettings(7));
   terminal.app->Init();
   EXPECT_TRUE(terminal.app->Registered());
   const std::string site = "http://127.0.0.1:" + std::to_string(server.WebPort()) + "/";
@@ -216,8 +170,8 @@ TEST(GlobalAppDispatch, AcceptsWhatTheTerminalTypeAllows) {
 class GlobalAppSession : public testing::Test {
  protected:
   void SetUp() override {
-    FixServerClockLateEvening(m_server);
-    m_terminal = std::make_unique<Terminal>(Registered(m_server, 7));
+    m_server.HoldClockAt(23, 0, 0);
+    m_terminal = std::make_unique<Terminal>(m_server.RegisteredSettings(7));
     m_terminal->app->Init();
     ASSERT_TRUE(PumpUntil([&] { return m_terminal->app->ContentFrame()->IsShown(); }));
   }
@@ -316,12 +270,12 @@ TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
 
 TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   ReferenceServer server;
-  FixServerClockLateEvening(server);
+  server.HoldClockAt(23, 0, 0);
   Json::Value stall;
   stall["path"] = "/api/manage/GetWeather";
   stall["stall"] = true;
   server.Post("/admin/http", stall);
-  Terminal terminal(Registered(server, 7));
+  Terminal terminal(server.RegisteredSettings(7));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
   server.Push(1, net::kBusiness, net::kClientInfoUpdate, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
@@ -337,7 +291,7 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
 // that has begun meanwhile is then shown.
 TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   ReferenceServer server;
-  FixServerClock(server, 7, 50, 5);  // job 5 runs from 07:50 to 08:00
+  server.HoldClockAt(7, 50, 5);  // job 5 runs from 07:50 to 08:00
   Json::Value broken;
   broken["path"] = "/api/manage/getservertime";
   broken["status"] = 500;
@@ -345,7 +299,7 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   server.Post("/admin/http", broken);
 
   LogCapture log;
-  Terminal terminal(Registered(server, 7, 22));
+  Terminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return log.Count("NotifyJobDone 异常") >= 1; }));
   auto* frame = terminal.app->ContentFrame();
@@ -364,14 +318,14 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
 // broadcast in over nothing and only its own session id stops it.
 TEST(GlobalAppDay, AJobAndABroadcastRunAndAreReported) {
   ReferenceServer server;
-  FixServerClock(server, 7, 59, 57);
+  server.HoldClockAt(7, 59, 57);
   LogCapture log;
-  Terminal terminal(Registered(server, 7, 22));
+  Terminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
   auto* frame = terminal.app->ContentFrame();
   ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
   // Past its end before its end timer fires: the next step passes job 5 by.
-  FixServerClock(server, 8, 0, 5);
+  server.HoldClockAt(8, 0, 5);
   const std::string jobStopped =
       R"({"ID":7,"State":1,"Type":1,"BCID":"5","BCName":"早间通知","FileID":"","FileName":""})";
   ASSERT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped}); }));

@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -116,6 +117,23 @@ void ReferenceServer::Close(int connection, bool reset) const {
   Json::Value message;
   message["reset"] = reset;
   Post("/admin/terminals/" + std::to_string(connection) + "/close", message);
+}
+
+void ReferenceServer::HoldClockAt(int hour, int minute, int second) const {
+  std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  today.tm_hour = hour;
+  today.tm_min = minute;
+  today.tm_sec = second;
+  Json::Value clock;
+  clock["fixed"] = static_cast<Json::Int64>(std::mktime(&today));
+  Post("/admin/clock", clock);
+}
+
+std::string ReferenceServer::RegisteredSettings(int clientId, int type, int tray) const {
+  return "[Deploy]\nClientId=" + std::to_string(clientId) + "\nBasicAddr=127.0.0.1:" + std::to_string(m_webPort) +
+         "\nFullScreen=0\n[Version]\ntype=" + std::to_string(type) + "\ntray=" + std::to_string(tray) + "\n";
 }
 
 }  // namespace testing_support

@@ -31,6 +31,10 @@ class ReferenceServer {
   void Push(int connection, int mainType, int subType, const std::string& body) const;
   void PushRaw(int connection, const std::string& bytes) const;
   void Close(int connection, bool reset = false) const;
+  // Holds the server's clock at that local time of today.
+  void HoldClockAt(int hour, int minute, int second) const;
+  // basic.ini of a terminal registered with this server.
+  std::string RegisteredSettings(int clientId, int type = 0, int tray = 0) const;
 
  private:
   Json::Value Request(const std::string& method, const std::string& target, const std::string& body) const;

@@ -238,6 +238,20 @@ TEST_F(ContentFrameTest, TheTopButtonsSitAtTheFramesTopRightWhileItShows) {
   EXPECT_FALSE(buttons->IsShown());
 }
 
+TEST_F(ContentFrameTest, TheOverlayCoversTheFrameWhileItShows) {
+  form::Dui_TransWnd* overlay = m_frame->Overlay();
+  ASSERT_TRUE(overlay && overlay->IsWindow());
+  EXPECT_FALSE(overlay->IsShown());
+  m_frame->MoveWindow({100, 50, 1700, 950});
+  m_frame->ShowWindow(true);
+  EXPECT_TRUE(overlay->IsShown());
+  EXPECT_EQ(overlay->GetWindowRect(), (ui::Rect{100, 50, 1700, 950}));
+  m_frame->MoveWindow({0, 0, 1920, 1080});
+  EXPECT_EQ(overlay->GetWindowRect(), (ui::Rect{0, 0, 1920, 1080}));
+  m_frame->ShowWindow(false);
+  EXPECT_FALSE(overlay->IsShown());
+}
+
 TEST_F(ContentFrameTest, TheCloseButtonMinimisesATrayTerminalAndEndsAnyOther) {
   const struct {
     const char* button;

@@ -146,6 +146,8 @@ class RecordingPainter : public ui::Painter {
     void SetVisible(bool visible) override { m_calls.push_back(visible ? "visible" : "invisible"); }
     void SetGeometry(const ui::Rect&) override {}
     void SetMinimized(bool minimized) override { m_calls.push_back(minimized ? "iconify" : "deiconify"); }
+    void SetEnabled(bool) override {}
+    void SetTopmost(bool) override {}
     void Sync() override {}
     void* ChildContainer() override { return nullptr; }
 

@@ -69,6 +69,16 @@ class GtkNativeWindow : public NativeWindow {
     m_fixed = gtk_fixed_new();
     gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
     gtk_widget_show(m_fixed);
+    if (model.DrawsNothing()) {
+      // Empty shapes: nothing drawn, every click passes through (no compositor is needed).
+      cairo_region_t* empty = cairo_region_create();
+      gtk_widget_shape_combine_region(m_window, empty);
+      gtk_widget_input_shape_combine_region(m_window, empty);
+      cairo_region_destroy(empty);
+    }
+    // A press that no control takes reaches the window: on the caption band it drags it.
+    gtk_widget_add_events(m_window, GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(m_window, "button-press-event", G_CALLBACK(&GtkNativeWindow::OnPress), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                        static_cast<Window*>(data)->Close(0);
                        return TRUE;
@@ -89,6 +99,9 @@ class GtkNativeWindow : public NativeWindow {
     gtk_window_resize(GTK_WINDOW(m_window), std::max(1, rect.Width()), std::max(1, rect.Height()));
   }
 
+  void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(m_window, enabled); }
+  void SetTopmost(bool topmost) override { gtk_window_set_keep_above(GTK_WINDOW(m_window), topmost); }
+
   void SetMinimized(bool minimized) override {
     if (minimized) gtk_window_iconify(GTK_WINDOW(m_window));
     else gtk_window_deiconify(GTK_WINDOW(m_window));
@@ -101,6 +114,19 @@ class GtkNativeWindow : public NativeWindow {
   }
 
   void* ChildContainer() override { return m_fixed; }
+
+  static gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1) return FALSE;
+    // In window coordinates: the press may come from a control's own drawing area.
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+    auto* self = static_cast<GtkNativeWindow*>(data);
+    const int x = static_cast<int>(event->x_root) - originX, y = static_cast<int>(event->y_root) - originY;
+    if (!self->m_model.IsCaptionAt(x, y)) return FALSE;
+    gtk_window_begin_move_drag(GTK_WINDOW(widget), event->button, static_cast<int>(event->x_root),
+                               static_cast<int>(event->y_root), event->time);
+    return TRUE;
+  }
   GtkWidget* Toplevel() const { return m_window; }
 
  private:

@@ -1,0 +1,19 @@
+#include "form/Dui_TransWnd.h"
+
+#include <glog/logging.h>
+
+namespace form {
+
+void Dui_TransWnd::Cover(const ui::Rect& frame, bool show) {
+  MoveWindow(frame);
+  SetTopmost(true);
+  if (show) ShowWindow(true);
+}
+
+bool Dui_TransWnd::HandleMessage(const ui::WindowMessage& message) {
+  return message.id == ui::MessageId::kGetMinMaxInfo;
+}
+
+void Dui_TransWnd::OnFinalMessage() { LOG(INFO) << "关闭透明窗口"; }
+
+}  // namespace form
