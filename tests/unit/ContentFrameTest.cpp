@@ -272,6 +272,16 @@ TEST_F(ContentFrameTest, TheCloseButtonMinimisesATrayTerminalAndEndsAnyOther) {
   }
 }
 
+TEST_F(ContentFrameTest, TheMuteOptionReachesThePlayingPagesAndTheNextAddresses) {
+  m_host.onMute = [&](bool mute) { m_frame->SetPagesMuted(mute); };
+  m_frame->ShowAudio("audio?vol=1");
+  m_frame->TopButtons()->Find<ui::Option>("opt_mute")->Selected(true);
+  EXPECT_TRUE(m_host.muted);
+  EXPECT_EQ(Loads("cef_audio_area").back(), "script setVolume(0);");
+  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  EXPECT_NE(Loads("cef_webres_area").back().find("&vol=0"), std::string::npos);
+}
+
 TEST_F(ContentFrameTest, ShownButtonsSendTheMuteStateToThePlayingPagesAgain) {
   m_host.onMute = [&](bool mute) { m_frame->SetPagesMuted(mute); };
   m_host.muted = true;
