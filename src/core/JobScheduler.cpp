@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "payloads/JsonUtil.h"
-#include "system/ServerClock.h"
 #include "tools/LogExcerpt.h"
 #include "tools/Paths.h"
 #include "tools/TextEdit.h"
@@ -49,9 +48,14 @@ int JobScheduler::SecondsUntil(const std::string& timeOfDay) const {
 }
 
 std::pair<int, int> JobScheduler::GetJobWindow(const std::string& start, const std::string& end) const {
-  const int remaining = SecondsUntil(end);
+  return JobWindow(sys::ServerClock(m_serverTime), start, end);
+}
+
+std::pair<int, int> JobScheduler::JobWindow(const sys::ServerClock& clock, const std::string& start,
+                                            const std::string& end) {
+  const int remaining = clock.SecondsUntilTime(end);
   if (remaining <= 0) return {-1, 0};
-  return {std::max(0, SecondsUntil(start)), remaining};
+  return {std::max(0, clock.SecondsUntilTime(start)), remaining};
 }
 
 void JobScheduler::ReplaceDay(std::vector<JobEntry> jobs, const LiveInfo& live) {
@@ -147,13 +151,18 @@ void JobScheduler::NotifyJobDone() {
     }
     const std::vector<JobEntry> jobs = TodayJobs();
     int jobId = 0, level = 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      if (GetJobWindow(jobs[i].BootTime, jobs[i].StopTime).first == -1) continue;
-      jobId = jobs[i].Id;
-      level = jobs[i].Level;
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_nCurJobIndex = static_cast<int>(i);
-      break;
+    if (!jobs.empty()) {
+      // Asked once: a day with many jobs over would otherwise ask for each of them.
+      const std::string now = m_serverTime();
+      const sys::ServerClock reading([&now] { return now; });
+      for (size_t i = 0; i < jobs.size(); ++i) {
+        if (JobWindow(reading, jobs[i].BootTime, jobs[i].StopTime).first == -1) continue;
+        jobId = jobs[i].Id;
+        level = jobs[i].Level;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nCurJobIndex = static_cast<int>(i);
+        break;
+      }
     }
     switch (BroadcastArbiter::ForJob(now, jobId, level)) {
       case JobVerdict::kHeldByBroadcast:

@@ -18,6 +18,7 @@
 
 #include "core/BroadcastArbiter.h"
 #include "payloads/Records.h"
+#include "system/ServerClock.h"
 
 namespace core {
 
@@ -79,7 +80,8 @@ class JobScheduler {
 
   // The step: the first job in list order whose end lies ahead is picked; its
   // detail is asked for when the arbiter lets it interrupt what plays. Held off
-  // while the alarm sounds or a live stream runs.
+  // while the alarm sounds or a live stream runs. One reading of the server's
+  // time serves the whole walk.
   void NotifyJobDone();
   // The step on the job timer's thread.
   void DispatchNotifyJobDone();
@@ -88,6 +90,8 @@ class JobScheduler {
 
   // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends.
   std::pair<int, int> GetJobWindow(const std::string& start, const std::string& end) const;
+  static std::pair<int, int> JobWindow(const sys::ServerClock& clock, const std::string& start,
+                                       const std::string& end);
 
   std::vector<payloads::JobEntry> TodayJobs() const;
   payloads::LiveInfo Live() const;

@@ -181,6 +181,19 @@ TEST_F(JobSchedulerTest, AStepPicksTheFirstJobNotOverInListOrderWhenItMayInterru
   }
 }
 
+// One reading of the server's time for a whole step, however many jobs are over.
+TEST_F(JobSchedulerTest, AStepReadsTheServerTimeOnce) {
+  std::vector<Job> day;
+  for (int id = 1; id <= 100; ++id) day.push_back({id, "06:00:00", "07:00:00", 1});
+  day.push_back({101, "08:00:00", "09:00:00", 1});
+  Day(day);
+  clock.Set("08:30:00");
+  const int before = clock.Reads();
+  EXPECT_EQ(StepAt("08:30:00"), (Calls{"query 101", "clock"}));
+  EXPECT_EQ(clock.Reads() - before, 1);
+  EXPECT_EQ(scheduler.CurrentJobIndex(), 100);
+}
+
 TEST_F(JobSchedulerTest, ADetailArmsTheStartOnlyWhenItCanBeShown) {
   struct Case {
     const char* name;
