@@ -13,7 +13,7 @@ class CCefBrowserUI::Client : public WebViewClient {
   explicit Client(CCefBrowserUI* owner) : m_owner(owner) {}
   void Detach() { m_owner = nullptr; }
   void OnLoadEnd() override {
-    if (m_owner) m_owner->SetBrowser();
+    if (m_owner) m_owner->OnLoadEnd();
   }
   void OnScriptMessage(const ScriptMessage& message) override {
     if (m_owner) m_owner->OnProcessMessage(message);
@@ -41,6 +41,8 @@ void CCefBrowserUI::DoInit() {
 void CCefBrowserUI::LoadURL(const std::string& url) {
   Enqueue([this, url](WebView& view) {
     LOG(INFO) << "[" << Name() << "] 加载:" << url;
+    m_loadingUrl = url;
+    m_loadAsked = std::chrono::steady_clock::now();
     view.LoadUrl(url);
   });
 }
@@ -68,10 +70,17 @@ void CCefBrowserUI::SetPos(const ui::Rect& rect) {
   }
 }
 
-void CCefBrowserUI::SetBrowser() {
-  if (m_browserSet || !m_view) return;
-  m_browserSet = true;
-  Drain();
+void CCefBrowserUI::OnLoadEnd() {
+  if (!m_view) return;
+  if (!m_browserSet) {
+    m_browserSet = true;
+    Drain();
+    return;
+  }
+  if (m_loadingUrl.empty()) return;  // a reload of the engine's own
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadAsked);
+  LOG(INFO) << "[" << Name() << "] 加载完成:" << m_loadingUrl << " " << elapsed.count() << "ms";
+  m_loadingUrl.clear();
 }
 
 void CCefBrowserUI::OnProcessMessage(const ScriptMessage& message) { m_messageHandler.OnProcessMessage(message); }

@@ -4,6 +4,7 @@
 // queue, and all of them take effect in the order they were made, whatever
 // thread made them.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,8 +30,9 @@ class CCefBrowserUI : public ui::Control {
   void SetPos(const ui::Rect& rect) override;
   void DoInit() override;
 
-  // The first load end sets the browser and replays the queue; later ones change nothing.
-  void SetBrowser();
+  // The first load end sets the browser and replays the queue; later ones end
+  // the load last asked, logged with its time ("[<pane>] 加载完成:<url> <ms>ms").
+  void OnLoadEnd();
   void OnProcessMessage(const ScriptMessage& message);
   bool HasBrowser() const { return m_browserSet; }
 
@@ -47,6 +49,8 @@ class CCefBrowserUI : public ui::Control {
   std::mutex m_queueLock;
   std::deque<Operation> m_pending;
   bool m_browserSet = false;  // main thread only
+  std::string m_loadingUrl;   // main thread only: the load asked last, until it ends
+  std::chrono::steady_clock::time_point m_loadAsked;
   bool m_shownApplied = true;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

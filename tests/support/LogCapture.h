@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class LogCapture : public google::LogSink {
   int Count(const std::string& text) const {
     std::lock_guard<std::mutex> guard(m_lock);
     return CountLocked(text);
+  }
+
+  // Lines that match `pattern` whole.
+  int CountMatching(const std::regex& pattern) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    int count = 0;
+    for (const auto& line : m_lines) count += std::regex_match(line.text, pattern);
+    return count;
   }
 
   int CountAt(google::LogSeverity severity, const std::string& text) const {

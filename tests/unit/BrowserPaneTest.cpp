@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <thread>
 
 #include "LogCapture.h"
+#include "PumpMainThread.h"
 #include "RecordingActions.h"
 #include "TestWindow.h"
 #include "browser/FakeEngine.h"
@@ -17,6 +19,7 @@ using browser::CCefBrowserUI;
 using browser::FakeEngine;
 using browser::FakeWebView;
 using testing_support::LogCapture;
+using testing_support::PumpUntil;
 using testing_support::RecordingActions;
 using testing_support::TestWindow;
 
@@ -72,8 +75,19 @@ TEST_F(BrowserPaneTest, CallsBeforeTheBrowserExistsTakeEffectInOrderAfterTheFirs
   // Those loads end too: the browser stays, nothing is replayed.
   const size_t before = m_leftView->Calls().size();
   Settle();
-  m_left->SetBrowser();
+  m_left->OnLoadEnd();
   EXPECT_EQ(m_leftView->Calls().size(), before);
+}
+
+// Start-up and job start times can be read from the log: each asked load logs its end once.
+TEST_F(BrowserPaneTest, AFinishedLoadIsLoggedWithItsTime) {
+  Settle();
+  LogCapture log;
+  m_left->LoadURL("http://127.0.0.1/editor/clock.html");
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("加载完成") == 1; }));
+  EXPECT_EQ(log.CountMatching(std::regex(R"(^\[pane_left\] 加载完成:http://127\.0\.0\.1/editor/clock\.html \d+ms$)")), 1);
+  m_left->OnLoadEnd();  // the engine's own reload, after a web process ended
+  EXPECT_EQ(log.Count("加载完成"), 1);
 }
 
 // A headless terminal reconnects for weeks: the fake view keeps only its latest calls.
