@@ -154,16 +154,27 @@ class MessageBoxCloser {
         shot = true;
       });
       while (!shot) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      // Dragged by its caption band first.
-      const auto origin = [&] {
-        const std::string shell = RunXdotool("getwindowgeometry --shell " + id);
-        const auto x = shell.find("X="), y = shell.find("Y=");
-        return std::pair{std::atoi(shell.c_str() + x + 2), std::atoi(shell.c_str() + y + 2)};
+      // Dragged by its caption band first. The window manager takes the move over
+      // once the terminal has read the press: nudge the pointer until the box
+      // follows, then take it 120, 80 pixels from where it was pressed.
+      const auto position = [](const std::string& shell) {
+        return std::pair{std::atoi(shell.c_str() + shell.find("X=") + 2),
+                         std::atoi(shell.c_str() + shell.find("Y=") + 2)};
       };
+      const auto origin = [&] { return position(RunXdotool("getwindowgeometry --shell " + id)); };
       const auto before = origin();
-      RunXdotool("mousemove --sync --window " + id + " 100 24 mousedown 1 mousemove_relative --sync 60 40 "
-                 "mousemove_relative --sync 60 40 mouseup 1");
-      for (int wait = 0; wait < 50 && origin() == before; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      RunXdotool("mousemove --sync --window " + id + " 100 24 mousedown 1");
+      const auto pressedAt = position(RunXdotool("getmouselocation --shell"));
+      for (int nudge = 0; nudge < 40 && origin() == before; ++nudge) {
+        RunXdotool("mousemove_relative --sync 1 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      RunXdotool("mousemove --sync " + std::to_string(pressedAt.first + 120) + " " +
+                 std::to_string(pressedAt.second + 80));
+      const std::pair target{before.first + 120, before.second + 80};
+      for (int wait = 0; wait < 100 && origin() != target; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      RunXdotool("mouseup 1");
       const auto after = origin();
       draggedBy = {after.first - before.first, after.second - before.second};
       RunXdotool("mousemove --sync --window " + id + " " + std::to_string((okCenter.left + okCenter.right) / 2) +
