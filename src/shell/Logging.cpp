@@ -2,13 +2,23 @@
 
 #include <glog/logging.h>
 
+#include <cstdlib>
+
 #include "shell/DatedFolderRetention.h"
 #include "shell/WorkFolders.h"
 
 namespace shell {
 namespace {
 
+// Every log line reads the local time. With TZ unset the C library looks the
+// zone file up again at each reading (a file system lookup per line); naming it
+// once keeps the zone the system had at start, as the dated folders do.
+void KeepTimeZoneOfStart() {
+  if (getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+}
+
 void ApplyCommonSettings(const std::string& logFolder) {
+  KeepTimeZoneOfStart();
   FLAGS_minloglevel = google::GLOG_INFO;
   FLAGS_logbufsecs = 0;
   FLAGS_max_log_size = 60;

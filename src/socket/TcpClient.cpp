@@ -22,6 +22,10 @@ using boost::system::error_code;
 
 namespace {
 
+// One read takes what the server has sent up to this much, so a burst of small
+// packets costs one system call instead of two per packet.
+constexpr size_t kReadBufferBytes = 64 * 1024;
+
 std::vector<std::string> SplitAddress(const std::string& address) {
   std::vector<std::string> parts;
   std::stringstream stream(address);
@@ -64,7 +68,7 @@ TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeat
       m_socket(m_ioContext),
       m_tCheckTimer(m_ioContext),
       m_tJobTimer(m_ioContext),
-      m_readBuffer(kMaxBodyBytes) {
+      m_readBuffer(kReadBufferBytes) {
   // The armed heartbeat timer is the work that keeps the loop from ending at once.
   do_heartbeat();
   m_thread = std::thread([this] { run(); });
@@ -172,7 +176,8 @@ void TcpClient::handle_session_connect(error_code error) {
     m_socket.set_option(asio::socket_base::linger(true, 0));
     SetKeepAlive(m_socket);
     m_connected = true;
-    do_read_header();
+    log_stage_start();
+    read_some();
     if (!m_writeQueue.empty()) do_write();
     if (m_events.connected) m_events.connected();
   } catch (...) {
@@ -181,16 +186,19 @@ void TcpClient::handle_session_connect(error_code error) {
   }
 }
 
-void TcpClient::do_read_header() {
-  LOG(INFO) << "enter handle_read_header.";
-  start_read("do_read_header", &TcpClient::handle_read_header);
+// Each stage of a packet logs its start, as when header and body were read one by one.
+void TcpClient::log_stage_start() const {
+  if (m_reader.CurrentStage() == PacketReader::Stage::kHeader) LOG(INFO) << "enter handle_read_header.";
+  else LOG(INFO) << "enter handle_read_body.";
 }
 
-// Reads exactly what the packet reader still wants; a failure to start ends reading on this client.
-void TcpClient::start_read(const char* step, void (TcpClient::*handler)(error_code)) {
+// Reads whatever the server has sent, up to a buffer's worth: one read brings
+// many small packets at once. A failure to start ends reading on this client.
+void TcpClient::read_some() {
+  const char* step = m_reader.CurrentStage() == PacketReader::Stage::kHeader ? "do_read_header" : "do_read_body";
   try {
-    asio::async_read(m_socket, asio::buffer(m_readBuffer.data(), m_reader.BytesWanted()),
-                     [this, handler](error_code error, size_t) { (this->*handler)(error); });
+    m_socket.async_read_some(asio::buffer(m_readBuffer),
+                             [this](error_code error, size_t size) { handle_read(error, size); });
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::" << step << "异常:" << e.what();
   } catch (...) {
@@ -198,36 +206,29 @@ void TcpClient::start_read(const char* step, void (TcpClient::*handler)(error_co
   }
 }
 
-void TcpClient::handle_read_header(error_code error) {
+void TcpClient::handle_read(error_code error, size_t size) {
   if (error) {
-    LOG(INFO) << "async read header error:" << error.value() << " " << error.message();
+    if (m_reader.CurrentStage() == PacketReader::Stage::kHeader)
+      LOG(INFO) << "async read header error:" << error.value() << " " << error.message();
+    else
+      LOG(INFO) << "async read body 错误";
     do_reconnect();
     return;
   }
-  const PacketPtr completed = m_reader.Consume(m_readBuffer.data(), kHeaderSize);
-  if (const uint32_t dropped = m_reader.TakeDroppedLength())
-    LOG(ERROR) << "报文体长度" << dropped << "超过" << kMaxBodyBytes << "字节，丢弃该报头";
-  read_next(completed);
-}
-
-void TcpClient::do_read_body() {
-  LOG(INFO) << "enter handle_read_body.";
-  start_read("do_read_body", &TcpClient::handle_read_body);
-}
-
-void TcpClient::handle_read_body(error_code error) {
-  if (error) {
-    LOG(INFO) << "async read body 错误";
-    do_reconnect();
-    return;
+  const uint8_t* bytes = m_readBuffer.data();
+  while (size > 0) {
+    const size_t wanted = m_reader.BytesWanted();
+    const size_t taken = std::min(size, wanted);
+    const PacketPtr completed = m_reader.Consume(bytes, taken);
+    bytes += taken;
+    size -= taken;
+    if (taken < wanted) break;
+    if (const uint32_t dropped = m_reader.TakeDroppedLength())
+      LOG(ERROR) << "报文体长度" << dropped << "超过" << kMaxBodyBytes << "字节，丢弃该报头";
+    if (completed) handle_read_data(*completed);
+    log_stage_start();
   }
-  read_next(m_reader.Consume(m_readBuffer.data(), m_reader.BytesWanted()));
-}
-
-void TcpClient::read_next(const PacketPtr& completed) {
-  if (completed) handle_read_data(*completed);
-  if (m_reader.CurrentStage() == PacketReader::Stage::kHeader) do_read_header();
-  else do_read_body();
+  read_some();
 }
 
 void TcpClient::handle_read_data(const Packet& packet) {

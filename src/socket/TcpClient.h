@@ -81,13 +81,10 @@ class TcpClient {
   void do_heartbeat();
   void fail_connect(boost::system::error_code error);
   void handle_session_connect(boost::system::error_code error);
-  void start_read(const char* step, void (TcpClient::*handler)(boost::system::error_code));
-  void do_read_header();
-  void handle_read_header(boost::system::error_code error);
-  void do_read_body();
-  void handle_read_body(boost::system::error_code error);
+  void log_stage_start() const;
+  void read_some();
+  void handle_read(boost::system::error_code error, size_t size);
   void handle_read_data(const Packet& packet);
-  void read_next(const PacketPtr& completed);
   void do_write();
   void handle_write(boost::system::error_code error);
   void do_reconnect();

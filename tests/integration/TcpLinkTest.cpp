@@ -139,6 +139,33 @@ TEST_F(TcpLinkTest, ReceivesEveryKindOfPacketAndSurvivesBadOnes) {
   EXPECT_EQ(m_disconnects, 0);
 }
 
+// Several packets in one segment, and one cut inside its body across two: each
+// arrives whole, in order, and every stage logs its start once.
+TEST_F(TcpLinkTest, PacketsArriveWholeWhereverTheBytesAreCut) {
+  auto link = MakeLink();
+  StartAndWaitForConnection(link, 1);
+  auto encoded = [](uint16_t subType, const std::string& body) {
+    return Header(static_cast<uint32_t>(body.size()), 13, subType) + body;
+  };
+  const int headersBefore = m_log.Count("enter handle_read_header.");
+  const int bodiesBefore = m_log.Count("enter handle_read_body.");
+  const std::string cut = encoded(3304, "{\"cut\":\"在正文中间\"}");
+  m_server.PushRaw(1, encoded(3301, "{\"n\":1}") + encoded(3302, "") + encoded(3303, "{\"n\":3}") +
+                          cut.substr(0, net::kHeaderSize + 5));
+  ASSERT_TRUE(m_inbox.WaitForSubType(3303));
+  EXPECT_EQ(m_inbox.Find(3304), nullptr);
+  m_server.PushRaw(1, cut.substr(net::kHeaderSize + 5));
+  ASSERT_TRUE(m_inbox.WaitForSubType(3304));
+
+  std::vector<std::pair<uint16_t, std::string>> received;
+  for (const auto& packet : m_inbox.All()) received.emplace_back(packet.SubType, packet.body);
+  const std::vector<std::pair<uint16_t, std::string>> sent = {
+      {3301, "{\"n\":1}"}, {3302, ""}, {3303, "{\"n\":3}"}, {3304, "{\"cut\":\"在正文中间\"}"}};
+  EXPECT_EQ(received, sent);
+  EXPECT_EQ(m_log.Count("enter handle_read_header.") - headersBefore, 4);
+  EXPECT_EQ(m_log.Count("enter handle_read_body.") - bodiesBefore, 3);
+}
+
 TEST_F(TcpLinkTest, APacketBeforeTheProcessorIsDroppedAndTheNextIsRead) {
   Inbox inbox;
   auto client = net::TcpClient::Create({});
