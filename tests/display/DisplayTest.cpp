@@ -191,6 +191,41 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   EXPECT_EQ(left->GetPos().Width(), 600);
 }
 
+// The top bar's clock label changes every second: that must not draw the rest
+// of the bar again (its weather icon is read from a file at every draw).
+TEST(Display, ATickingLabelRedrawsNothingElse) {
+  SkinWindow bar("Dui_TopBar_1080.xml");
+  ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0));
+  bar.ShowWindow(true);
+  Draw();
+  ui::Control* icon = bar.FindControl("contentframe_1080_ctrl_weather_icon");
+  GtkWidget* iconArea = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(bar.Native()->ChildContainer()));
+  for (GList* child = children; child; child = child->next) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(GTK_WIDGET(child->data), &allocation);
+    if (GTK_IS_DRAWING_AREA(child->data) && allocation.x == icon->GetPos().left && allocation.width == icon->GetPos().Width())
+      iconArea = GTK_WIDGET(child->data);
+  }
+  g_list_free(children);
+  ASSERT_NE(iconArea, nullptr);
+  int iconDraws = 0;
+  g_signal_connect(iconArea, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer count) -> gboolean {
+                     ++*static_cast<int*>(count);
+                     return FALSE;
+                   }),
+                   &iconDraws);
+
+  for (const char* time : {"8:07", "8:08", "8:09"}) {
+    bar.FindControl("contentframe_1080_lbl_time_min")->SetText(time);
+    Draw(std::chrono::milliseconds(300));
+  }
+  EXPECT_EQ(iconDraws, 0);
+
+  icon->SetAttribute("bkimage", "1080/天气/晴转多云.png");
+  EXPECT_TRUE(PumpUntil([&] { return iconDraws > 0; }));
+}
+
 TEST(Display, ScreenshotsOfTheSevenWindows) {
   struct Shot {
     const char* layout;

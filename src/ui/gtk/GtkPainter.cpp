@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ui/Controls.h"
@@ -133,6 +134,10 @@ class GtkNativeWindow : public NativeWindow {
   struct Widgets {
     GtkWidget* background = nullptr;
     GtkWidget* content = nullptr;
+    // As of the last sync.
+    std::optional<Rect> placed;
+    std::string drawnColor;
+    std::string drawnImage;
   };
 
   void SyncTree(Control& control) {
@@ -141,25 +146,37 @@ class GtkNativeWindow : public NativeWindow {
     for (const auto& child : control.Children()) SyncTree(*child);
   }
 
+  // GTK lays the whole window out again and redraws it on every move, even to
+  // the same place: only what changed since the last sync is passed on, so a
+  // clock label ticking each second redraws that label alone.
   void SyncControl(Control& control) {
     Widgets& widgets = m_widgets[&control];
     const bool shown = control.IsShown();
     const Rect& pos = control.GetPos();
-    const bool hasBackground = !control.Attribute("bkcolor").empty() || !control.BkImage().empty();
-    if (hasBackground && !widgets.background) {
+    const std::string& color = control.Attribute("bkcolor");
+    const std::string& image = control.BkImage();
+    if ((!color.empty() || !image.empty()) && !widgets.background) {
       widgets.background = gtk_drawing_area_new();
       g_signal_connect(widgets.background, "draw", G_CALLBACK(DrawBackground), &control);
       gtk_fixed_put(GTK_FIXED(m_fixed), widgets.background, pos.left, pos.top);
     }
     if (!widgets.content) widgets.content = MakeContent(control);
+    const bool moved = !(widgets.placed == pos);
     for (GtkWidget* widget : {widgets.background, widgets.content}) {
       if (!widget) continue;
-      gtk_fixed_move(GTK_FIXED(m_fixed), widget, pos.left, pos.top);
-      gtk_widget_set_size_request(widget, std::max(0, pos.Width()), std::max(0, pos.Height()));
+      if (moved) {
+        gtk_fixed_move(GTK_FIXED(m_fixed), widget, pos.left, pos.top);
+        gtk_widget_set_size_request(widget, std::max(0, pos.Width()), std::max(0, pos.Height()));
+      }
       gtk_widget_set_visible(widget, shown && pos.Width() > 0 && pos.Height() > 0);
       gtk_widget_set_sensitive(widget, control.IsEnabled());
     }
-    if (widgets.background) gtk_widget_queue_draw(widgets.background);
+    widgets.placed = pos;
+    if (widgets.background && (moved || widgets.drawnColor != color || widgets.drawnImage != image)) {
+      widgets.drawnColor = color;
+      widgets.drawnImage = image;
+      gtk_widget_queue_draw(widgets.background);
+    }
     if (widgets.content) UpdateContent(control, widgets.content);
   }
 
@@ -223,14 +240,15 @@ class GtkNativeWindow : public NativeWindow {
     const std::string& kind = control.ClassName();
     const char* text = control.Text().c_str();
     if (GTK_IS_LABEL(widget)) {
-      gtk_label_set_text(GTK_LABEL(widget), text);
+      if (control.Text() != gtk_label_get_text(GTK_LABEL(widget))) gtk_label_set_text(GTK_LABEL(widget), text);
       const std::string align = control.Attribute("align");
       gtk_label_set_xalign(GTK_LABEL(widget), align == "left" ? 0.0f : align == "right" ? 1.0f : 0.5f);
-    } else if (kind == "Option") {
-      gtk_button_set_label(GTK_BUTTON(widget), text);
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), static_cast<Option&>(control).IsSelected());
     } else if (GTK_IS_BUTTON(widget)) {
-      gtk_button_set_label(GTK_BUTTON(widget), text);
+      // A new label rebuilds the button's child.
+      const char* shownText = gtk_button_get_label(GTK_BUTTON(widget));
+      if (!shownText || control.Text() != shownText) gtk_button_set_label(GTK_BUTTON(widget), text);
+      if (kind == "Option")
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), static_cast<Option&>(control).IsSelected());
     } else if (GTK_IS_ENTRY(widget)) {
       if (control.Text() != gtk_entry_get_text(GTK_ENTRY(widget))) gtk_entry_set_text(GTK_ENTRY(widget), text);
     } else if (GTK_IS_COMBO_BOX_TEXT(widget)) {

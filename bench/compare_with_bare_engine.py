@@ -1,0 +1,173 @@
+"""The terminal against a bare WebKitGTK window showing the same clock page from
+the reference server, each in its own Xvfb, alternating: start to page loaded,
+CPU share over an idle minute and total RSS, each counted over the program and
+every process it started (the WebKit processes). Prints one JSON object: the
+median of each figure per program, and every run.
+
+usage: compare_with_bare_engine.py BARE_WINDOW [--runs N] [--idle-seconds S]"""
+
+import argparse
+import json
+import os
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
+from programs import ReferenceServer, registered_terminal, wait_for  # noqa: E402
+
+SETTLE_SECONDS = 10  # after the page has loaded, before the idle minute begins
+TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as reader:
+        return xvfb, ":" + reader.readline().strip()
+
+
+def descendants_and_self(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                continue
+    found, pending = [], [root]
+    while pending:
+        pid = pending.pop()
+        found.append(pid)
+        pending.extend(children.get(pid, []))
+    return found
+
+
+def cpu_ticks(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime + stime
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def rss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def idle_figures(root, seconds):
+    """CPU share in % of one core over `seconds`, and RSS in MiB at its end, of the tree under `root`."""
+    before = {pid: cpu_ticks(pid) for pid in descendants_and_self(root)}
+    time.sleep(seconds)
+    after = {pid: cpu_ticks(pid) for pid in descendants_and_self(root)}
+    used = sum(ticks - before.get(pid, 0) for pid, ticks in after.items())
+    return {
+        "cpu_percent": 100.0 * used / TICKS_PER_SECOND / seconds,
+        "rss_mib": sum(rss_kib(pid) for pid in after) / 1024.0,
+        "processes": len(after),
+    }
+
+
+def end_tree(root):
+    for pid in reversed(descendants_and_self(root)):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def common_environment(display):
+    env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11")
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("VIREO_HEADLESS", None)
+    if not os.path.exists("/dev/dri"):  # as the terminal does for itself
+        env.setdefault("WEBKIT_DISABLE_COMPOSITING_MODE", "1")
+        env.setdefault("WEBKIT_DISABLE_DMABUF_RENDERER", "1")
+    return env
+
+
+def run_bare(bare_window, url, display, idle_seconds):
+    started = time.monotonic()
+    process = subprocess.Popen([bare_window, url], env=common_environment(display), stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    try:
+        line = process.stdout.readline()
+        if not line.startswith("loaded "):
+            raise RuntimeError(f"the bare window ended before loading {url}")
+        figures = {"load_seconds": time.monotonic() - started}
+        time.sleep(SETTLE_SECONDS)
+        figures.update(idle_figures(process.pid, idle_seconds))
+        return figures
+    finally:
+        end_tree(process.pid)
+        process.wait()
+
+
+def run_terminal(server, url, display, idle_seconds):
+    folder = registered_terminal(server)
+    try:
+        env = folder.environment(headless=False)
+        env.update(common_environment(display))
+        started = time.monotonic()
+        process = folder.start("Vireo", env=env)
+        # The terminal asks for the page below its site address "http://host:port/".
+        loaded = re.compile("加载完成:" + re.escape(url).replace("/editor", "/+editor") + " ")
+        wait_for(lambda: loaded.search(folder.log_text()), timeout=60, what="the clock page loaded")
+        figures = {"load_seconds": time.monotonic() - started}
+        time.sleep(SETTLE_SECONDS)
+        figures.update(idle_figures(process.pid, idle_seconds))
+        end_tree(process.pid)
+        return figures
+    finally:
+        folder.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bare_window")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    args = parser.parse_args()
+
+    server = ReferenceServer()
+    runs = {"bare": [], "terminal": []}
+    try:
+        url = f"http://{server.basic_address}/editor/clock.html"
+        for _ in range(args.runs):
+            for name in ("bare", "terminal"):
+                xvfb, display = start_xvfb()
+                try:
+                    if name == "bare":
+                        figures = run_bare(args.bare_window, url, display, args.idle_seconds)
+                    else:
+                        figures = run_terminal(server, url, display, args.idle_seconds)
+                finally:
+                    xvfb.terminate()
+                    xvfb.wait()
+                print(f"{name}: {json.dumps(figures)}", file=sys.stderr)
+                runs[name].append(figures)
+    finally:
+        server.close()
+
+    medians = {name: {key: statistics.median(run[key] for run in results) for key in results[0]}
+               for name, results in runs.items()}
+    json.dump({"url": url, "idle_seconds": args.idle_seconds, "median": medians, "runs": runs}, sys.stdout, indent=1)
+
+
+if __name__ == "__main__":
+    main()
