@@ -138,6 +138,8 @@ def run_terminal(server, url, display, idle_seconds):
 
 
 def main():
+    # A stop ends every program started here, through the clean-up below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     parser = argparse.ArgumentParser()
     parser.add_argument("bare_window")
     parser.add_argument("--runs", type=int, default=3)

@@ -25,7 +25,7 @@ class QuietHost : public core::JobSchedulerHost {
   void StopLive() override {}
   bool ResumeContent() override { return false; }
   void MinimizeIfTray() override {}
-  void ArmJobTimer(std::chrono::seconds, std::function<void(core::TimerEnd)>) override {}
+  void ArmJobTimer(std::chrono::milliseconds, std::function<void(core::TimerEnd)>) override {}
   void CancelJobTimer() override {}
   void Dispatch(std::function<void()> work) override { work(); }
 };

@@ -121,7 +121,7 @@ class GlobalApp : public dal::SiteAddressSource,
   void StopLive() override;
   bool ResumeContent() override;
   void MinimizeIfTray() override;
-  void ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) override;
+  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) override;
   void CancelJobTimer() override;
   void Dispatch(std::function<void()> work) override;
 

@@ -82,7 +82,7 @@ void GlobalApp::MinimizeIfTray() {
 
 // The timer belongs to the current client: a replaced client takes its wait with it,
 // and the next login starts the day again.
-void GlobalApp::ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) {
+void GlobalApp::ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) {
   auto client = m_tcpLink->Current();
   if (!client) return;
   CHECK(client->OnNetworkThread()) << "the job timer is armed on the link's network thread";

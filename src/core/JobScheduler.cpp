@@ -38,17 +38,21 @@ payloads::PlayLists PlayListsOf(const payloads::JobDetail& detail, int imageSpee
   return lists;
 }
 
-}  // namespace
-
-JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime)
-    : m_host(host), m_serverTime(std::move(serverTime)) {}
-
-int JobScheduler::SecondsUntil(const std::string& timeOfDay) const {
-  return sys::ServerClock(m_serverTime).SecondsUntilTime(timeOfDay);
+sys::ServerClock ClockOf(const std::string& text) {
+  return sys::ServerClock([text] { return text; });
 }
 
-std::pair<int, int> JobScheduler::GetJobWindow(const std::string& start, const std::string& end) const {
-  return JobWindow(sys::ServerClock(m_serverTime), start, end);
+}  // namespace
+
+JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime, LocalClock localNow)
+    : m_host(host), m_serverTime(std::move(serverTime)), m_localNow(std::move(localNow)) {}
+
+JobScheduler::ServerReading JobScheduler::ReadServerTime() const {
+  const auto asked = m_localNow();
+  std::string text = m_serverTime();
+  const auto answered = m_localNow();
+  const auto middle = asked + (answered - asked) / 2;
+  return {std::move(text), std::chrono::floor<std::chrono::seconds>(middle)};
 }
 
 std::pair<int, int> JobScheduler::JobWindow(const sys::ServerClock& clock, const std::string& start,
@@ -153,8 +157,7 @@ void JobScheduler::NotifyJobDone() {
     int jobId = 0, level = 0;
     if (!jobs.empty()) {
       // Asked once: a day with many jobs over would otherwise ask for each of them.
-      const std::string now = m_serverTime();
-      const sys::ServerClock reading([&now] { return now; });
+      const sys::ServerClock reading = ClockOf(m_serverTime());
       for (size_t i = 0; i < jobs.size(); ++i) {
         if (JobWindow(reading, jobs[i].BootTime, jobs[i].StopTime).first == -1) continue;
         jobId = jobs[i].Id;
@@ -198,7 +201,8 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
       entry = current;
     }
     m_host.ApplyDeviceVolume();
-    const int startDelay = GetJobWindow(entry.BootTime, entry.StopTime).first;
+    const ServerReading reading = ReadServerTime();
+    const int startDelay = JobWindow(ClockOf(reading.text), entry.BootTime, entry.StopTime).first;
     const payloads::PlayLists lists = PlayListsOf(entry.detail, imageSpeed, textSpeed);
     {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -209,14 +213,17 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
       return;
     }
     m_host.SetFullScreen(entry.detail.HasFoot != 1);
-    ArmJobTimer(startDelay, true);
+    ArmJobTimer(reading, startDelay, true);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleSingleJobDetail 异常:" << e.what();
   }
 }
 
-void JobScheduler::ArmJobTimer(int seconds, bool isStart) {
-  m_host.ArmJobTimer(std::chrono::seconds(seconds), [this, isStart](TimerEnd end) { JobTimerHandler(end, isStart); });
+void JobScheduler::ArmJobTimer(const ServerReading& reading, int seconds, bool isStart) {
+  const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
+      reading.secondBegan + std::chrono::seconds(seconds) - m_localNow());
+  m_host.ArmJobTimer(std::max(delay, std::chrono::milliseconds(0)),
+                     [this, isStart](TimerEnd end) { JobTimerHandler(end, isStart); });
 }
 
 void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
@@ -237,7 +244,8 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
       entry = CurrentJobLocked();
     }
     m_host.ShowJob(CurrentPlayLists(), entry.detail);
-    ArmJobTimer(SecondsUntil(entry.StopTime), false);
+    const ServerReading reading = ReadServerTime();
+    ArmJobTimer(reading, ClockOf(reading.text).SecondsUntilTime(entry.StopTime), false);
   } catch (const std::exception& e) {
     // A job that cannot go on must not stop the schedule.
     LOG(ERROR) << "JobTimerHandler 异常:" << e.what();

@@ -51,7 +51,7 @@ class JobSchedulerHost {
   // With nothing left to show, a tray terminal goes to the tray.
   virtual void MinimizeIfTray() = 0;
   // The one job timer: arming it again, or cancelling it, ends a pending wait with kCancelled.
-  virtual void ArmJobTimer(std::chrono::seconds delay, std::function<void(TimerEnd)> handler) = 0;
+  virtual void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) = 0;
   virtual void CancelJobTimer() = 0;
   // Runs `work` on the job timer's thread: at once when already there, queued otherwise. Any thread.
   virtual void Dispatch(std::function<void()> work) = 0;
@@ -59,8 +59,12 @@ class JobSchedulerHost {
 
 class JobScheduler {
  public:
-  // `serverTime` answers the server's present time "YYYY-MM-DD hh:mm:ss", or empty text.
-  JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime);
+  using LocalClock = std::function<std::chrono::system_clock::time_point()>;
+
+  // `serverTime` answers the server's present time "YYYY-MM-DD hh:mm:ss", or empty
+  // text; `localNow` is this machine's clock.
+  JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime,
+               LocalClock localNow = std::chrono::system_clock::now);
 
   // At login: the reply's jobs and live stream replace the day's.
   void ReplaceDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live);
@@ -89,7 +93,6 @@ class JobScheduler {
   void RestartJob();
 
   // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends.
-  std::pair<int, int> GetJobWindow(const std::string& start, const std::string& end) const;
   static std::pair<int, int> JobWindow(const sys::ServerClock& clock, const std::string& start,
                                        const std::string& end);
 
@@ -102,16 +105,26 @@ class JobScheduler {
   // The job timer: the start time shows the job and arms its end; the end stops
   // it and runs a step; a cancelled wait stops what shows.
   void JobTimerHandler(TimerEnd end, bool isStart);
-  void ArmJobTimer(int seconds, bool isStart);
+
+  // The server tells its time in whole seconds. Both clocks are taken to tick
+  // together (both set by NTP), so the server's second of a reading began when
+  // the local second around it did, and a wait of whole server seconds is
+  // counted from there: a job starts on its second, not up to one second late.
+  struct ServerReading {
+    std::string text;
+    std::chrono::system_clock::time_point secondBegan;
+  };
+  ServerReading ReadServerTime() const;
+  void ArmJobTimer(const ServerReading& reading, int seconds, bool isStart);
   // Without it a step that could not read the time would skip the next job until
   // some other message runs a step.
   void ArmStepRetry();
-  int SecondsUntil(const std::string& timeOfDay) const;
   // The entry picked last; raises when the list no longer holds it. m_lock held.
   payloads::JobEntry& CurrentJobLocked();
 
   JobSchedulerHost& m_host;
   const std::function<std::string()> m_serverTime;
+  const LocalClock m_localNow;
   mutable std::mutex m_lock;  // all below: the timer's thread writes, others read
   std::vector<payloads::JobEntry> m_todayJobs;
   payloads::LiveInfo m_live;

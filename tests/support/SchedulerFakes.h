@@ -17,21 +17,29 @@
 namespace testing_support {
 
 // The server's clock, today, at a time the test sets; empty text once broken.
+// It tells whole seconds, as the server does; the local clock ticks with it.
 class HeldClock {
  public:
   void Set(const std::string& timeOfDay) {
     m_now = boost::posix_time::time_from_string("2026-12-12 " + timeOfDay);
   }
-  void Advance(std::chrono::seconds by) { m_now += boost::posix_time::seconds(by.count()); }
+  void Advance(std::chrono::milliseconds by) { m_now += boost::posix_time::milliseconds(by.count()); }
   void Break(bool broken = true) { m_broken = broken; }
   int Reads() const { return m_reads; }
   std::function<std::string()> Reader() {
     return [this] {
       ++m_reads;
       if (m_broken) return std::string();
-      std::string text = boost::posix_time::to_iso_extended_string(m_now);
+      const boost::posix_time::ptime second(m_now.date(), boost::posix_time::seconds(m_now.time_of_day().total_seconds()));
+      std::string text = boost::posix_time::to_iso_extended_string(second);
       text[10] = ' ';
       return text;
+    };
+  }
+  core::JobScheduler::LocalClock LocalReader() {
+    return [this] {
+      const auto sinceEpoch = m_now - boost::posix_time::ptime(boost::gregorian::date(1970, 1, 1));
+      return std::chrono::system_clock::time_point(std::chrono::milliseconds(sinceEpoch.total_milliseconds()));
     };
   }
 
@@ -78,15 +86,16 @@ class RecordingSchedulerHost : public core::JobSchedulerHost {
 
   // The timer as Asio's: a new wait or a cancel ends the pending one with
   // kCancelled, and that handler runs later, from the I/O loop (RunEnded).
-  void ArmJobTimer(std::chrono::seconds delay, std::function<void(core::TimerEnd)> handler) override {
+  // Recorded as "arm <seconds>", or "arm <n>ms" for a wait not of whole seconds.
+  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(core::TimerEnd)> handler) override {
     EndPending();
-    calls.push_back("arm " + std::to_string(delay.count()));
+    calls.push_back(delay.count() % 1000 == 0 ? "arm " + std::to_string(delay.count() / 1000)
+                                              : "arm " + std::to_string(delay.count()) + "ms");
     m_pending = Wait{delay, std::move(handler)};
   }
   void CancelJobTimer() override { EndPending(); }
 
   bool Armed() const { return m_pending.has_value(); }
-  std::chrono::seconds PendingDelay() const { return m_pending->delay; }
   // The pending wait expires: the clock moves to its end and its handler runs.
   void Expire(HeldClock& clock) {
     Wait wait = std::move(*m_pending);
@@ -103,7 +112,7 @@ class RecordingSchedulerHost : public core::JobSchedulerHost {
 
  private:
   struct Wait {
-    std::chrono::seconds delay;
+    std::chrono::milliseconds delay;
     std::function<void(core::TimerEnd)> handler;
   };
   void EndPending() {

@@ -121,7 +121,7 @@ class JobSchedulerTest : public testing::Test {
   LogCapture log;
   HeldClock clock;
   RecordingSchedulerHost host;
-  core::JobScheduler scheduler{host, clock.Reader()};
+  core::JobScheduler scheduler{host, clock.Reader(), clock.LocalReader()};
 };
 
 const NowPlaying kIdle{};
@@ -224,6 +224,22 @@ TEST_F(JobSchedulerTest, ADetailArmsTheStartOnlyWhenItCanBeShown) {
     host.CancelJobTimer();
     host.RunEnded();
   }
+}
+
+// The server answers "07:59:57" from 07:59:57.000 to .999: the wait ends when
+// its start second begins, not whole seconds after the reading.
+TEST_F(JobSchedulerTest, AJobStartsOnTheSecondOfItsStartTime) {
+  Day(kMorning);
+  StepAt("07:59:57");
+  clock.Advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(DetailArrives(MakeDetail(1, 1)), (Calls{"volume", "full 1", "arm 2700ms"}));
+  host.calls.clear();
+  host.Expire(clock);  // at 08:00:00.000
+  EXPECT_EQ(host.calls, (Calls{"show job 1", "arm 2400"}));
+
+  StepAt("08:10:00");
+  clock.Advance(std::chrono::milliseconds(400));
+  EXPECT_EQ(DetailArrives(MakeDetail(1, 1)), (Calls{"volume", "full 1", "arm 0"}));
 }
 
 TEST_F(JobSchedulerTest, ADetailWithoutAPickedJobArmsNothing) {
