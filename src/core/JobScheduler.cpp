@@ -220,7 +220,8 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
 }
 
 void JobScheduler::ArmJobTimer(const ServerReading& reading, int seconds, bool isStart) {
-  const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
+  // Rounded up: a job never starts before its second.
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(
       reading.secondBegan + std::chrono::seconds(seconds) - m_localNow());
   m_host.ArmJobTimer(std::max(delay, std::chrono::milliseconds(0)),
                      [this, isStart](TimerEnd end) { JobTimerHandler(end, isStart); });
