@@ -1,0 +1,161 @@
+"""Writes bench/RESULTS.md from what scripts/bench measured (a folder of JSON files).
+
+usage: write_results.py RESULTS_FOLDER OUTPUT"""
+
+import datetime
+import json
+import os
+import platform
+import subprocess
+import sys
+
+
+def load(folder, name):
+    with open(os.path.join(folder, name)) as file:
+        return json.load(file)
+
+
+def medians(report):
+    """Google Benchmark's median rows by run name."""
+    return {row["run_name"]: row for row in report["benchmarks"] if row.get("aggregate_name") == "median"}
+
+
+def micros(row):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[row["time_unit"]]
+    return row["real_time"] * scale
+
+
+def command_output(*command):
+    try:
+        return subprocess.run(command, capture_output=True, text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+
+
+def machine():
+    model = "unknown"
+    with open("/proc/cpuinfo") as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as meminfo:
+        memory = int(meminfo.readline().split()[1]) / 1024 / 1024
+    release = "unknown"
+    if os.path.exists("/etc/debian_version"):
+        with open("/etc/debian_version") as version:
+            release = "Debian " + version.read().strip()
+    return [
+        f"- Date: {datetime.datetime.now():%Y-%m-%d %H:%M}; commit {command_output('git', 'rev-parse', '--short', 'HEAD')}",
+        f"- CPU: {model}, {os.cpu_count()} cores; memory {memory:.0f} GiB",
+        f"- System: {release}, Linux {platform.release()}",
+        f"- WebKitGTK {command_output('pkg-config', '--modversion', 'webkit2gtk-4.1')}, "
+        f"GTK {command_output('pkg-config', '--modversion', 'gtk+-3.0')}, Xvfb at 1920x1080x24",
+    ]
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+def packet_section(folder):
+    now = medians(load(folder, "packet.json"))
+    before = medians(load(folder, "packet-baseline.json"))
+    decode8k, decode8k_before = micros(now["BM_DecodePacket/8192"]), micros(before["BM_DecodePacket/8192"])
+    lines = ["## Packets", "",
+             "Decode: header and body of a packet through the packet reader, the body converted to local text. "
+             "Before: the same benchmark built from the last commit with the general converter.", "",
+             "| Body bytes | Decode µs | ns per byte | Decode µs before | Encode µs |", "|---|---|---|---|---|"]
+    for size, encode_size in (("0", "0"), ("256", "256"), ("8192", "8191")):
+        decode = micros(now[f"BM_DecodePacket/{size}"])
+        per_byte = f"{1000 * decode / (int(size) + 36):.2f}"
+        lines.append(f"| {size} | {decode:.2f} | {per_byte} | {micros(before[f'BM_DecodePacket/{size}']):.2f} | "
+                     f"{micros(now[f'BM_EncodePacket/{encode_size}']):.2f} (body {encode_size}) |")
+    speedup = decode8k_before / decode8k
+    lines += ["", f"Decoding an 8 KiB body: {speedup:.0f} × faster than before "
+              f"(target at least 10 ×: {verdict(speedup >= 10)}). An outgoing body is at most 8191 bytes.", ""]
+    return lines
+
+
+def codec_section(folder):
+    rows = medians(load(folder, "codec.json"))
+    lines = ["## Text conversion (UTF-8 to local text, local charset UTF-8)", "",
+             "| Bytes | Linear pass µs | MB/s | General converter µs | × |", "|---|---|---|---|---|"]
+    for size in ("256", "8192", "65536", "4194304", "8388608"):
+        fast, general = rows[f"BM_Utf8ToLocal/{size}"], rows[f"BM_GeneralConverter/{size}"]
+        lines.append(f"| {size} | {micros(fast):.1f} | {fast['bytes_per_second'] / 1e6:.0f} | {micros(general):.1f} | "
+                     f"{micros(general) / micros(fast):.0f} |")
+    return lines + [""]
+
+
+def receive_section(folder):
+    rows = medians(load(folder, "receive.json"))
+    written = rows["BM_ReceivePath/info_lines_written:1/real_time"]
+    silent = rows["BM_ReceivePath/info_lines_written:0/real_time"]
+    rate = written["items_per_second"]
+    return ["## Receive path", "",
+            "Packets of 13/3055 size (212-byte body) written by a loopback server, read by the terminal's TCP client, "
+            "decoded and dispatched by the application object, one core (`taskset`). Every message writes five "
+            "INFO lines, each flushed to the log file at once.", "",
+            "| Log lines | Messages per second |", "|---|---|",
+            f"| written | {rate:,.0f} |", f"| formatted, not written | {silent['items_per_second']:,.0f} |", "",
+            f"Target 100 000 per second with the log written: {verdict(rate >= 100000)}.", ""]
+
+
+def scheduler_section(folder):
+    rows = medians(load(folder, "scheduler.json"))
+    accuracy = load(folder, "job-start.json")
+    lines = ["## Scheduler", "",
+             "One step over a day with some jobs already over and one ahead (in the terminal each time request is one "
+             "HTTP request to the server).", "",
+             "| Jobs over | Step µs | Time requests per step |", "|---|---|---|"]
+    for jobs in ("1", "10", "100"):
+        row = rows[f"BM_SchedulerStep/{jobs}"]
+        lines.append(f"| {jobs} | {micros(row):.1f} | {row['time_requests_per_step']:.0f} |")
+    late = ", ".join(f"{value:.1f}" for value in accuracy["late_ms"])
+    median = accuracy["median_late_ms"]
+    lines += ["", f"Job start: the job's page is asked {median:.1f} ms after its start by the server's clock "
+              f"(median; runs {late} ms). Target at most 50 ms: {verdict(0 <= median <= 50)}.", ""]
+    return lines
+
+
+def engine_section(folder):
+    report = load(folder, "engine.json")
+    bare, terminal = report["median"]["bare"], report["median"]["terminal"]
+    rss_ratio = terminal["rss_mib"] / bare["rss_mib"]
+    cpu_extra = terminal["cpu_percent"] - bare["cpu_percent"]
+    load_extra = terminal["load_seconds"] - bare["load_seconds"]
+    runs = len(report["runs"]["bare"])
+    lines = ["## Against the bare engine", "",
+             f"The terminal and a bare WebKitGTK window (`bench/bare_window.c`: one window, one view) showing the same "
+             f"clock page from the reference server, each in a fresh Xvfb, {runs} alternating runs, medians. Figures "
+             f"cover the program and every process it started. CPU over {report['idle_seconds']} s idle, 10 s after the "
+             "page loaded; RSS at the end of that minute; load time from the program's start to the page loaded "
+             "(the terminal logs in first, after its 1 s pause before the first connection).", "",
+             "| | Bare window | Terminal | Terminal vs bare | Target | Met |", "|---|---|---|---|---|---|",
+             f"| RSS MiB | {bare['rss_mib']:.0f} | {terminal['rss_mib']:.0f} | {rss_ratio:.3f} × | at most 1.05 × | "
+             f"{verdict(rss_ratio <= 1.05)} |",
+             f"| CPU % of a core | {bare['cpu_percent']:.2f} | {terminal['cpu_percent']:.2f} | {cpu_extra:+.2f} | "
+             f"at most +0.5 | {verdict(cpu_extra <= 0.5)} |",
+             f"| Start to clock page loaded, s | {bare['load_seconds']:.2f} | {terminal['load_seconds']:.2f} | "
+             f"{load_extra:+.2f} | at most +1.1 | {verdict(load_extra <= 1.1)} |", "",
+             "Every run:", "", "| Run | Program | RSS MiB | CPU % | Load s |", "|---|---|---|---|---|"]
+    for index in range(runs):
+        for name in ("bare", "terminal"):
+            run = report["runs"][name][index]
+            lines.append(f"| {index + 1} | {name} | {run['rss_mib']:.0f} | {run['cpu_percent']:.2f} | "
+                         f"{run['load_seconds']:.2f} |")
+    return lines + [""]
+
+
+def main():
+    folder, output = sys.argv[1], sys.argv[2]
+    lines = ["# Benchmark results", "", "Written by `scripts/bench`; do not edit by hand.", ""] + machine() + [""]
+    for section in (packet_section, codec_section, receive_section, scheduler_section, engine_section):
+        lines += section(folder)
+    with open(output, "w") as file:
+        file.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
