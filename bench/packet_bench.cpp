@@ -2,15 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SampleBody.h"
 #include "socket/Packet.h"
 #include "socket/PacketReader.h"
 
 namespace {
 
-std::string Body(size_t size) { return std::string(size, 'j'); }
-
 void BM_EncodePacket(benchmark::State& state) {
-  const std::string body = Body(static_cast<size_t>(state.range(0)));
+  const std::string body = SampleBody(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     net::Packet packet;
     net::WrapperPacket(packet, 13, 3055, 1, body);
@@ -24,7 +23,7 @@ BENCHMARK(BM_EncodePacket)->Arg(0)->Arg(256)->Arg(8191);
 
 void BM_DecodePacket(benchmark::State& state) {
   net::Packet packet;
-  net::WrapperPacket(packet, 13, 3005, 1, Body(static_cast<size_t>(state.range(0))));
+  net::WrapperPacket(packet, 13, 3005, 1, SampleBody(static_cast<size_t>(state.range(0))));
   packet.Encode();
   const auto* bytes = reinterpret_cast<const uint8_t*>(packet.data.data());
   net::PacketReader reader;

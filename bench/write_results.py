@@ -63,8 +63,9 @@ def packet_section(folder):
     before = medians(load(folder, "packet-baseline.json"))
     decode8k, decode8k_before = micros(now["BM_DecodePacket/8192"]), micros(before["BM_DecodePacket/8192"])
     lines = ["## Packets", "",
-             "Decode: header and body of a packet through the packet reader, the body converted to local text. "
-             "Before: the same benchmark built from the last commit with the general converter.", "",
+             "Decode: header and body of a packet through the packet reader, the body (JSON with Chinese names) "
+             "converted to local text. Before: the same benchmark built against the last commit with the general "
+             "converter.", "",
              "| Body bytes | Decode µs | ns per byte | Decode µs before | Encode µs |", "|---|---|---|---|---|"]
     for size, encode_size in (("0", "0"), ("256", "256"), ("8192", "8191")):
         decode = micros(now[f"BM_DecodePacket/{size}"])

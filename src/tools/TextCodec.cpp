@@ -1,6 +1,8 @@
 #include "tools/TextCodec.h"
 
 #include <boost/locale/encoding.hpp>
+#include <cstdint>
+#include <cstring>
 
 namespace tools {
 
@@ -40,20 +42,31 @@ size_t WellFormedLength(const std::string& text, size_t i) {
   return length;
 }
 
+// Whether the eight bytes at `i` are all ASCII: most of a JSON body is.
+bool EightAsciiBytes(const std::string& text, size_t i) {
+  uint64_t word = 0;
+  std::memcpy(&word, text.data() + i, sizeof word);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
 // The text with every byte that starts no well-formed sequence left out, so the
-// characters after a broken one survive.
+// characters after a broken one survive. Well-formed runs are copied whole.
 std::string WellFormedUtf8(const std::string& text) {
   std::string result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = WellFormedLength(text, i);
-    if (length == 0) {
-      ++i;
-      continue;
+  size_t runStart = 0;  // the well-formed bytes from here on are not copied yet
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size() && EightAsciiBytes(text, i)) {
+      i += 8;
+    } else if (const size_t length = WellFormedLength(text, i)) {
+      i += length;
+    } else {
+      result.append(text, runStart, i - runStart);
+      runStart = ++i;
     }
-    result.append(text, i, length);
-    i += length;
   }
+  result.append(text, runStart, text.size() - runStart);
   return result;
 }
 

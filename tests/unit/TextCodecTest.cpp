@@ -27,6 +27,9 @@ TEST(TextCodec, ThePairMatchesTheGeneralConverter) {
       "\xe0\x80\x80\xf0\x80\x80\x80z", // overlong three- and four-byte forms
       "end cut short \xe5\x90",
       "\x80\xbf lone continuations",
+      // Around runs of eight ASCII bytes, which are passed whole.
+      "{\"Name\":\"\xff\"}{\"Name\":\"\xfe\"}",
+      "01234567\xff" "89abcdef\xe5\x90" "01234567" "教学楼" "x\xc0",
   };
   for (const std::string& text : cases) {
     const std::string general = boost::locale::conv::between(text, "UTF-8", "UTF-8", boost::locale::conv::skip);
