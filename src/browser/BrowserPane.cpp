@@ -32,22 +32,10 @@ CCefBrowserUI::~CCefBrowserUI() {
   m_pending.clear();
 }
 
-// A view costs memory in the web process even while it shows nothing, and most
-// panes show nothing most of the day: a pane shown with its window makes its
-// view at once (the first starts the web process while the terminal connects),
-// a hidden one when first asked for a page or a script.
 void CCefBrowserUI::DoInit() {
   CHECK(ui::OnMainThread()) << "Check failed: CEF_RUN_ON_MAIN_THREAD() ";
-  m_initialised = true;
-  if (IsShown()) CreateView();
-  else Drain();
-}
-
-void CCefBrowserUI::CreateView() {
   void* container = GetWindow() && GetWindow()->Native() ? GetWindow()->Native()->ChildContainer() : nullptr;
-  m_view = CurrentEngine().CreateView(container, GetPos(), Name(), m_client);
-  m_shownApplied = IsShown();
-  if (!m_shownApplied) m_view->SetVisible(false);
+  m_view = CurrentEngine().CreateView(container, GetPos(), m_client);
 }
 
 void CCefBrowserUI::LoadURL(const std::string& url) {
@@ -73,7 +61,6 @@ void CCefBrowserUI::SetAttribute(const std::string& name, const std::string& val
 
 void CCefBrowserUI::SetPos(const ui::Rect& rect) {
   ui::Control::SetPos(rect);
-  if (!m_view) return;  // one made later takes the place it has then
   Enqueue([rect](WebView& view) { view.Place(rect); });
   // Every layout pass also tells whether the pane shows (its tab page may have changed).
   const bool shown = IsShown();
@@ -112,13 +99,7 @@ void CCefBrowserUI::Enqueue(Operation operation) {
   }
 }
 
-bool CCefBrowserUI::HasPending() {
-  std::lock_guard<std::mutex> guard(m_queueLock);
-  return !m_pending.empty();
-}
-
 void CCefBrowserUI::Drain() {
-  if (!m_view && m_initialised && HasPending()) CreateView();
   if (!m_browserSet) return;
   for (;;) {
     Operation operation;

@@ -1,8 +1,8 @@
 #pragma once
-// A browser pane: the control that layout files name "CefWebKit". Its view is
-// made when the first page or script is asked for, and first loads
-// "about:blank"; until that load ends, every operation waits in a queue, and
-// all of them take effect in the order they were made, whatever thread made them.
+// A browser pane: the control that layout files name "CefWebKit". Its view
+// first loads "about:blank"; until that load ends, every operation waits in a
+// queue, and all of them take effect in the order they were made, whatever
+// thread made them.
 
 #include <chrono>
 #include <deque>
@@ -42,16 +42,13 @@ class CCefBrowserUI : public ui::Control {
 
   void Enqueue(Operation operation);
   void Drain();
-  void CreateView();
-  bool HasPending();
 
   std::shared_ptr<Client> m_client;
   std::unique_ptr<WebView> m_view;  // main thread only
   CProcessMessageHandler m_messageHandler;
   std::mutex m_queueLock;
   std::deque<Operation> m_pending;
-  bool m_initialised = false;  // main thread only: its window exists
-  bool m_browserSet = false;   // main thread only
+  bool m_browserSet = false;  // main thread only
   std::string m_loadingUrl;   // main thread only: the load asked last, until it ends
   std::chrono::steady_clock::time_point m_loadAsked;
   bool m_shownApplied = true;

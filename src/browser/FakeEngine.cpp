@@ -6,9 +6,9 @@
 
 namespace browser {
 
-FakeWebView::FakeWebView(std::shared_ptr<WebViewClient> client, const ui::Rect& rect, std::string name,
+FakeWebView::FakeWebView(std::shared_ptr<WebViewClient> client, const ui::Rect& rect,
                          std::function<void(FakeWebView*)> onDestroyed)
-    : m_client(std::move(client)), m_onDestroyed(std::move(onDestroyed)), m_name(std::move(name)), m_rect(rect) {
+    : m_client(std::move(client)), m_onDestroyed(std::move(onDestroyed)), m_rect(rect) {
   LoadUrl("about:blank");
 }
 
@@ -39,9 +39,8 @@ void FakeWebView::ReceiveScriptMessage(const ScriptMessage& message) {
   });
 }
 
-std::unique_ptr<WebView> FakeEngine::CreateView(void*, const ui::Rect& rect, const std::string& name,
-                                               std::shared_ptr<WebViewClient> client) {
-  auto view = std::make_unique<FakeWebView>(std::move(client), rect, name, [this](FakeWebView* gone) {
+std::unique_ptr<WebView> FakeEngine::CreateView(void*, const ui::Rect& rect, std::shared_ptr<WebViewClient> client) {
+  auto view = std::make_unique<FakeWebView>(std::move(client), rect, [this](FakeWebView* gone) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_views.erase(std::remove(m_views.begin(), m_views.end(), gone), m_views.end());
   });
@@ -53,12 +52,6 @@ std::unique_ptr<WebView> FakeEngine::CreateView(void*, const ui::Rect& rect, con
 std::vector<FakeWebView*> FakeEngine::Views() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_views;
-}
-
-FakeWebView* FakeEngine::ViewNamed(const std::string& name) const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  const auto found = std::find_if(m_views.begin(), m_views.end(), [&](FakeWebView* view) { return view->Name() == name; });
-  return found == m_views.end() ? nullptr : *found;
 }
 
 }  // namespace browser

@@ -16,7 +16,7 @@ namespace browser {
 
 class FakeWebView : public WebView {
  public:
-  FakeWebView(std::shared_ptr<WebViewClient> client, const ui::Rect& rect, std::string name,
+  FakeWebView(std::shared_ptr<WebViewClient> client, const ui::Rect& rect,
               std::function<void(FakeWebView*)> onDestroyed);
   ~FakeWebView() override;
 
@@ -30,7 +30,6 @@ class FakeWebView : public WebView {
   static constexpr size_t kKeptCalls = 256;
   std::vector<std::string> Calls() const { return {m_calls.begin(), m_calls.end()}; }
   const ui::Rect& PlacedAt() const { return m_rect; }
-  const std::string& Name() const { return m_name; }
   bool Visible() const { return m_visible; }
   // A page's call, as the engine would report it.
   void ReceiveScriptMessage(const ScriptMessage& message);
@@ -41,7 +40,6 @@ class FakeWebView : public WebView {
 
   std::shared_ptr<WebViewClient> m_client;
   std::function<void(FakeWebView*)> m_onDestroyed;
-  const std::string m_name;
   std::deque<std::string> m_calls;
   ui::Rect m_rect;
   bool m_visible = true;
@@ -49,12 +47,10 @@ class FakeWebView : public WebView {
 
 class FakeEngine : public WebEngine {
  public:
-  std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect, const std::string& name,
+  std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect,
                                       std::shared_ptr<WebViewClient> client) override;
   // Views made so far, in order; those destroyed are gone from the list.
   std::vector<FakeWebView*> Views() const;
-  // The live view of the pane `name`, or null while it has none.
-  FakeWebView* ViewNamed(const std::string& name) const;
 
  private:
   mutable std::mutex m_lock;

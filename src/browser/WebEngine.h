@@ -31,10 +31,9 @@ class WebViewClient {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
-  // A view named after its pane in `container` (the window's native child
-  // container) that first loads "about:blank". The engine holds the client as
-  // long as it may report.
-  virtual std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect, const std::string& name,
+  // A view in `container` (the window's native child container) that first
+  // loads "about:blank". The engine holds the client as long as it may report.
+  virtual std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect,
                                               std::shared_ptr<WebViewClient> client) = 0;
 };
 

@@ -165,10 +165,8 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   frame.ShowWindow(true);
   std::vector<CCefBrowserUI*> panes;
   for (const char* name : {"cef_freetime_area", "cef_audio_area", "cef_movie_area", "cef_webres_area",
-                           "cef_webres_area21", "cef_webres_area22"}) {
+                           "cef_webres_area21", "cef_webres_area22"})
     panes.push_back(frame.Find<CCefBrowserUI>(name));
-    panes.back()->LoadURL("about:blank");  // a pane makes its view when first asked
-  }
   ASSERT_TRUE(PumpUntil([&] {
     for (auto* pane : panes)
       if (!pane->HasBrowser()) return false;

@@ -40,8 +40,8 @@ class Terminal : public testing_support::TestTerminal {
   }
   // Everything the clock pane was asked to load.
   std::vector<std::string> ClockLoads() const {
-    const browser::FakeWebView* view = m_engine->ViewNamed("cef_freetime_area");
-    return view ? view->Calls() : std::vector<std::string>{};
+    const auto views = m_engine->Views();
+    return views.empty() ? std::vector<std::string>{} : views.front()->Calls();
   }
 
  private:

@@ -33,26 +33,14 @@ class BrowserPaneTest : public testing::Test {
     m_window = std::make_unique<TestWindow>();
     ASSERT_TRUE(m_window->Create(nullptr, "panes", 0, 0));
     m_left = m_window->Find<CCefBrowserUI>("pane_left");
+    ASSERT_EQ(m_engine->Views().size(), 2u);
+    m_leftView = m_engine->Views()[0];
   }
   void TearDown() override { browser::SetScriptActions(nullptr); }
 
-  // The left pane with its view made and its browser set.
-  void MakeView() {
-    m_left->LoadURL("about:blank");
-    Settle();
-  }
-
-  // The left pane's view, once something was asked of the pane.
-  FakeWebView* LeftView() const {
-    FakeWebView* view = m_engine->ViewNamed("pane_left");
-    EXPECT_NE(view, nullptr);
-    return view;
-  }
-
-  // Runs the main thread's work until the pane, once it has a view, has its
-  // browser, and nothing is left to do.
+  // Runs the main thread's work until the pane has its browser and nothing is left to do.
   void Settle() {
-    ui::RunMainThreadUntil([&] { return !m_engine->ViewNamed("pane_left") || m_left->HasBrowser(); });
+    ui::RunMainThreadUntil([&] { return m_left->HasBrowser(); });
     bool drained = false;
     ui::PostToMainThread([&] { drained = true; });
     ui::RunMainThreadUntil([&] { return drained; });
@@ -60,7 +48,7 @@ class BrowserPaneTest : public testing::Test {
 
   std::vector<std::string> PageCalls() const {
     std::vector<std::string> calls;
-    for (const auto& call : LeftView()->Calls())
+    for (const auto& call : m_leftView->Calls())
       if (call != "load about:blank") calls.push_back(call);
     return calls;
   }
@@ -68,21 +56,8 @@ class BrowserPaneTest : public testing::Test {
   FakeEngine* m_engine = nullptr;
   std::unique_ptr<TestWindow> m_window;
   CCefBrowserUI* m_left = nullptr;
+  FakeWebView* m_leftView = nullptr;
 };
-
-// Panes on a hidden page make no view until they are asked for something.
-TEST_F(BrowserPaneTest, AHiddenPaneMakesItsViewWhenFirstAsked) {
-  EXPECT_TRUE(m_engine->Views().empty());
-  m_window->Find<ui::TabLayout>("pages")->SelectItem(1);
-  m_window->UpdateLayout();
-  EXPECT_TRUE(m_engine->Views().empty());
-  m_left->ExecuteJavaScript("setVolume(0);");
-  ASSERT_EQ(m_engine->Views().size(), 1u);
-  EXPECT_EQ(m_engine->Views()[0]->Name(), "pane_left");
-  Settle();
-  EXPECT_EQ(PageCalls(), std::vector<std::string>{"script setVolume(0);"});
-  EXPECT_EQ(m_engine->ViewNamed("pane_right"), nullptr);
-}
 
 TEST_F(BrowserPaneTest, CallsBeforeTheBrowserExistsTakeEffectInOrderAfterTheFirstLoad) {
   LogCapture log;
@@ -90,23 +65,23 @@ TEST_F(BrowserPaneTest, CallsBeforeTheBrowserExistsTakeEffectInOrderAfterTheFirs
   m_left->LoadURL("http://127.0.0.1/editor/clock.html");
   m_left->ExecuteJavaScript("pauseBgsound();");
   m_left->LoadURL("about:blank");
-  EXPECT_EQ(LeftView()->Calls(), std::vector<std::string>{"load about:blank"});
+  EXPECT_EQ(m_leftView->Calls(), std::vector<std::string>{"load about:blank"});
   Settle();
-  EXPECT_EQ(LeftView()->Calls(), (std::vector<std::string>{"load about:blank", "load http://127.0.0.1/editor/clock.html",
+  EXPECT_EQ(m_leftView->Calls(), (std::vector<std::string>{"load about:blank", "load http://127.0.0.1/editor/clock.html",
                                                           "script pauseBgsound();", "load about:blank"}));
   EXPECT_EQ(log.Count("[pane_left] 加载:http://127.0.0.1/editor/clock.html"), 1);
   EXPECT_EQ(log.Count("[pane_left] 执行脚本:pauseBgsound();"), 1);
 
   // Those loads end too: the browser stays, nothing is replayed.
-  const size_t before = LeftView()->Calls().size();
+  const size_t before = m_leftView->Calls().size();
   Settle();
   m_left->OnLoadEnd();
-  EXPECT_EQ(LeftView()->Calls().size(), before);
+  EXPECT_EQ(m_leftView->Calls().size(), before);
 }
 
 // Start-up and job start times can be read from the log: each asked load logs its end once.
 TEST_F(BrowserPaneTest, AFinishedLoadIsLoggedWithItsTime) {
-  MakeView();
+  Settle();
   LogCapture log;
   m_left->LoadURL("http://127.0.0.1/editor/clock.html");
   ASSERT_TRUE(PumpUntil([&] { return log.Count("加载完成") == 1; }));
@@ -117,17 +92,17 @@ TEST_F(BrowserPaneTest, AFinishedLoadIsLoggedWithItsTime) {
 
 // A headless terminal reconnects for weeks: the fake view keeps only its latest calls.
 TEST_F(BrowserPaneTest, TheFakeViewKeepsOnlyItsLatestCalls) {
-  MakeView();
+  Settle();
   for (int load = 0; load < 1000; ++load) m_left->LoadURL("http://127.0.0.1/page" + std::to_string(load));
   Settle();
-  const auto calls = LeftView()->Calls();
+  const auto calls = m_leftView->Calls();
   ASSERT_EQ(calls.size(), FakeWebView::kKeptCalls);
   EXPECT_EQ(calls.back(), "load http://127.0.0.1/page999");
   EXPECT_EQ(calls.front(), "load http://127.0.0.1/page" + std::to_string(1000 - FakeWebView::kKeptCalls));
 }
 
 TEST_F(BrowserPaneTest, CallsFromAnotherThreadKeepTheirOrderWithMainThreadCalls) {
-  MakeView();
+  Settle();
   std::thread network([this] {
     for (int i = 0; i < 50; ++i) m_left->LoadURL("http://net/" + std::to_string(i));
   });
@@ -141,24 +116,24 @@ TEST_F(BrowserPaneTest, CallsFromAnotherThreadKeepTheirOrderWithMainThreadCalls)
 }
 
 TEST_F(BrowserPaneTest, ThePaneFollowsItsControlAndItsPage) {
-  MakeView();
+  Settle();
   m_window->Find<ui::TabLayout>("pages")->SelectItem(1);
   m_window->FindControl("pane_left")->SetFixedWidth(1053);
   m_window->UpdateLayout();
   Settle();
-  EXPECT_TRUE(LeftView()->Visible());
-  EXPECT_EQ(LeftView()->PlacedAt(), (ui::Rect{10, 55, 1063, 890}));
+  EXPECT_TRUE(m_leftView->Visible());
+  EXPECT_EQ(m_leftView->PlacedAt(), (ui::Rect{10, 55, 1063, 890}));
   m_window->Find<ui::TabLayout>("pages")->SelectItem(0);
   m_window->UpdateLayout();
   Settle();
-  EXPECT_FALSE(LeftView()->Visible());
+  EXPECT_FALSE(m_leftView->Visible());
 }
 
 TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
   RecordingActions actions;
   browser::SetScriptActions(&actions);
   LogCapture log;
-  MakeView();
+  Settle();
   using browser::ScriptMessage;
   const ScriptMessage messages[] = {
       {"StopAudioEvent", {}},
@@ -173,7 +148,7 @@ TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
       {"FileStateNotify", {2, 1}},
       {"NoSuchFunction", {1}},
   };
-  for (const auto& message : messages) LeftView()->ReceiveScriptMessage(message);
+  for (const auto& message : messages) m_leftView->ReceiveScriptMessage(message);
   Settle();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"StopAudio", "SetContentInset 1", "SetContentInset 0",
                                                      "SetContentInset 0", "ReportFileState 2 1"}));
@@ -182,7 +157,7 @@ TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
 
   // A call that arrives after the pane is gone is dropped.
   actions.calls.clear();
-  FakeWebView* view = LeftView();
+  FakeWebView* view = m_leftView;
   auto message = messages[0];
   std::function<void()> lateCall = [view, message] { view->ReceiveScriptMessage(message); };
   lateCall();  // queued for the main thread...

@@ -175,13 +175,12 @@ class WebKitEngine : public WebEngine {
                                                            WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
   }
 
-  std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect, const std::string& name,
+  std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect,
                                       std::shared_ptr<WebViewClient> client) override {
     auto view = std::make_unique<WebKitView>(static_cast<GtkWidget*>(container), rect, std::move(client), m_context,
                                              m_first, [this](WebKitWebProcessTerminationReason reason) {
                                                NoteTermination(reason);
                                              });
-    gtk_widget_set_name(GTK_WIDGET(view->View()), name.c_str());
     if (!m_first) {
       m_first = view->View();
       g_object_add_weak_pointer(G_OBJECT(m_first), reinterpret_cast<gpointer*>(&m_first));
