@@ -2,7 +2,8 @@
 
 The reference server's clock runs a whole number of seconds ahead of this
 machine's, ten seconds before the sample school's morning job (07:50:00); the
-terminal (headless) logs in, asks for the job's detail and waits for its start.
+terminal (with WebKit, under Xvfb) logs in, asks for the job's detail and waits
+for its start.
 The pane's log line "[<pane>] 加载:<url>" gives the moment of the ask. Prints
 one JSON object: the lateness of each run in milliseconds and their median.
 
@@ -20,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import ProgramFolder, ReferenceServer, wait_for  # noqa: E402
+from compare_with_bare_engine import common_environment, end_tree, start_xvfb  # noqa: E402
 
 JOB_START = datetime.time(7, 50, 0)
 LEAD_SECONDS = 10
@@ -35,16 +37,22 @@ def one_run(server):
     offset = round(start - LEAD_SECONDS - time.time())  # whole seconds: the clocks tick together
     server.admin("/admin/clock", {"offset": offset})
     folder = ProgramFolder(watchdog=None)
+    xvfb, display = start_xvfb()
     try:
         with open(os.path.join(folder.path, "basic.ini"), "w") as settings:
             settings.write(f"[Deploy]\nClientId=7\nBasicAddr={server.basic_address}\nFullScreen=0\n"
                            "[Version]\ntype=22\ntray=0\n")
-        folder.start("Vireo", env=folder.environment(headless=True))
+        env = folder.environment(headless=False)
+        env.update(common_environment(display))
+        terminal = folder.start("Vireo", env=env)
         asked = wait_for(lambda: CONTENT_LOAD.search(folder.log_text()), timeout=LEAD_SECONDS + 30,
                          what="the job's page asked for")
+        end_tree(terminal.pid)
         return 1000.0 * (local_epoch(asked.group(1)) + offset - start)
     finally:
         folder.close()
+        xvfb.terminate()
+        xvfb.wait()
 
 
 def main():

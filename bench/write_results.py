@@ -115,7 +115,7 @@ def scheduler_section(folder):
         lines.append(f"| {jobs} | {micros(row):.1f} | {row['time_requests_per_step']:.0f} |")
     late = ", ".join(f"{value:.1f}" for value in accuracy["late_ms"])
     median = accuracy["median_late_ms"]
-    lines += ["", f"Job start: the job's page is asked {median:.1f} ms after its start by the server's clock "
+    lines += ["", f"Job start (WebKit under Xvfb): the job's page is asked {median:.1f} ms after its start by the server's clock "
               f"(median; runs {late} ms). Target at most 50 ms: {verdict(0 <= median <= 50)}.", ""]
     return lines
 
