@@ -12,10 +12,9 @@ namespace {
 
 // Every log line reads the local time. With TZ unset the C library looks the
 // zone file up again at each reading (a file system lookup per line); naming it
-// once keeps the zone the system had at start, as the dated folders do.
-void KeepTimeZoneOfStart() {
-  if (getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
-}
+// once keeps the zone the system had at start, as the dated folders do. A TZ
+// already set stands.
+void KeepTimeZoneOfStart() { setenv("TZ", ":/etc/localtime", 0); }
 
 void ApplyCommonSettings(const std::string& logFolder) {
   KeepTimeZoneOfStart();
