@@ -62,7 +62,7 @@ void TcpLink::RunStarts() {
     if (m_requests->ending) return;
     m_requests->asked = false;
     guard.unlock();
-    Start();
+    StartClient(StartBy::kRequest);
     guard.lock();
   }
 }
@@ -73,12 +73,16 @@ bool TcpLink::Pause() {
                                        [this] { return m_requests->stopped || m_requests->ending; });
 }
 
-void TcpLink::Start() {
+void TcpLink::Start() { StartClient(StartBy::kOwner); }
+
+void TcpLink::StartClient(StartBy who) {
   std::lock_guard<std::mutex> serial(m_startLock);
   {
     std::lock_guard<std::mutex> guard(m_requests->lock);
     if (m_requests->ending) return;
-    m_requests->stopped = false;
+    // A request taken up before a Stop must not undo it: only the owner lifts a stop.
+    if (who == StartBy::kOwner) m_requests->stopped = false;
+    else if (m_requests->stopped) return;
   }
   try {
     auto client = TcpClient::Create(EventsForNewClient(), m_options.heartbeatInterval);
@@ -106,6 +110,7 @@ void TcpLink::StartSoon() {
   {
     std::lock_guard<std::mutex> guard(m_requests->lock);
     m_requests->asked = true;
+    m_requests->stopped = false;
   }
   m_requests->changed.notify_all();
 }

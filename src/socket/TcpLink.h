@@ -71,9 +71,13 @@ class TcpLink {
     bool ending = false;   // the link is going
   };
 
+  // The owner's start lifts a stop; a client's request for a replacement does not.
+  enum class StartBy { kOwner, kRequest };
+
   TcpLink(Hooks hooks, TcpLinkOptions options);
   TcpClientEvents EventsForNewClient();
   void RunStarts();
+  void StartClient(StartBy who);
   // False when the link was stopped or is ending meanwhile.
   bool Pause();
 

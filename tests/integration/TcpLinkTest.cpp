@@ -339,6 +339,22 @@ TEST_F(TcpLinkTest, AClientCanBeReleasedFromItsOwnHandler) {
   EXPECT_EQ(link->Current(), nullptr);
 }
 
+// A replacement the link's thread has taken up but not begun must not undo a
+// Stop that comes meanwhile.
+TEST_F(TcpLinkTest, AStopHoldsAgainstAReplacementAlreadyTakenUp) {
+  net::TcpLinkOptions options;
+  options.reconnectPause = 60s;
+  auto link = MakeLink(options);
+  std::thread owner([&] { link->Start(); });  // holds the start through its pause
+  ASSERT_TRUE(WaitFor([&] { return link->Current() != nullptr; }));
+  link->StartSoon();  // the link's thread takes it up and waits for the start in progress
+  link->Stop();
+  owner.join();
+  link.reset();  // joins the link's thread: every start it began has ended
+  EXPECT_EQ(m_log.Count("TCP Client Run in thread"), 1);
+  EXPECT_EQ(m_log.Count("IO 已经退出"), 1);
+}
+
 // The link's replacements run on a thread it joins: once it is gone, every client
 // it made has ended, so none can call a hook of an owner that is gone too.
 TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheLinkIsGone) {
