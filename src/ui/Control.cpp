@@ -1,7 +1,5 @@
 #include "ui/Control.h"
 
-#include <cstdlib>
-
 #include "ui/Window.h"
 
 namespace ui {
@@ -12,8 +10,8 @@ void Control::SetAttribute(const std::string& name, const std::string& value) {
   else if (name == "text") SetText(value);
   else if (name == "visible") SetVisible(value == "true");
   else if (name == "enabled") SetEnabled(value == "true");
-  else if (name == "width") SetFixedWidth(std::atoi(value.c_str()));
-  else if (name == "height") SetFixedHeight(std::atoi(value.c_str()));
+  else if (name == "width") SetFixedWidth(ParseLength(value));
+  else if (name == "height") SetFixedHeight(ParseLength(value));
   else if (name == "padding") m_padding = ParseRect(value);
   else if (name == "float") m_float = value == "true";
   else if (name == "pos") m_floatPos = ParseRect(value);

@@ -90,7 +90,7 @@ bool Combo::SelectItem(int index) {
 
 void Container::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "inset") m_inset = ParseRect(value);
-  else if (name == "childpadding") m_childPadding = std::atoi(value.c_str());
+  else if (name == "childpadding") m_childPadding = ParseLength(value);
   Control::SetAttribute(name, value);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Geometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -11,11 +12,16 @@ std::vector<int> Numbers(const std::string& text, size_t count) {
   std::vector<int> numbers(count, 0);
   std::stringstream stream(text);
   std::string part;
-  for (size_t i = 0; i < count && std::getline(stream, part, ','); ++i) numbers[i] = std::atoi(part.c_str());
+  for (size_t i = 0; i < count && std::getline(stream, part, ','); ++i) numbers[i] = ParseLength(part);
   return numbers;
 }
 
 }  // namespace
+
+int ParseLength(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, -kLargestLength, kLargestLength));
+}
 
 Rect ParseRect(const std::string& text) {
   const auto n = Numbers(text, 4);

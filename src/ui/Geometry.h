@@ -18,6 +18,12 @@ struct Size {
   int cx = 0, cy = 0;
 };
 
+// No screen is larger: a layout file's lengths are held to it, so that sums of
+// them stay well inside an int.
+inline constexpr int kLargestLength = 100000;
+
+// A length from a layout file: 0 when it is no number, held to ±kLargestLength.
+int ParseLength(const std::string& text);
 // "l,t,r,b" (missing numbers read as 0).
 Rect ParseRect(const std::string& text);
 // "cx,cy".

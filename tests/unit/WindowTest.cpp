@@ -55,6 +55,14 @@ TEST_F(WindowTest, AttributesDriveTheComputedLayout) {
   EXPECT_EQ(m_window.FindControl("caption_bar")->GetPos(), (ui::Rect{0, 0, 1000, 60}));
   EXPECT_EQ(m_window.FindControl("pages")->GetPos(), (ui::Rect{0, 65, 1000, 528}));
 
+  // Lengths past any screen are held to the largest, so the sums of a layout never overflow.
+  m_window.FindControl("caption_bar")->SetAttribute("height", "99999999999");
+  m_window.FindControl("caption_bar")->SetAttribute("padding", "-2147483648,0,0,2147483647");
+  m_window.FindControl("root")->SetAttribute("childpadding", "2147483647");
+  m_window.UpdateLayout();
+  EXPECT_EQ(m_window.FindControl("caption_bar")->GetPos(), (ui::Rect{-ui::kLargestLength, 0, 1000, ui::kLargestLength}));
+  EXPECT_EQ(m_window.FindControl("pages")->GetPos().top, 3 * ui::kLargestLength);
+
   m_window.FindControl("icon")->SetAttribute("bkimage", "1080/天气/雨.png");
   EXPECT_EQ(m_window.FindControl("icon")->BkImage(), "1080/天气/雨.png");
 }
