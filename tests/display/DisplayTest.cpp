@@ -124,6 +124,25 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   g_object_unref(menu);
 }
 
+// Nobody clicks a classroom screen: media with sound must start by themselves, in
+// the audio pane (broadcasts) as in the content pane (music, videos).
+TEST(Display, MediaWithSoundStartWithoutAClick) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
+  frame.ShowWindow(true);
+  const std::string sound = std::string("file://") + VIREO_BIN_DIR + "/Resource/alarm.mp3";
+  for (const char* name : {"cef_audio_area", "cef_webres_area"}) {
+    // Without a sound card the start may still fail later; only the engine's refusal is the fault.
+    const std::string page = std::string("<script>new Audio('") + sound + "').play().then("
+                             "function () { WriteLog('started " + name + "', 1); },"
+                             "function (e) { WriteLog('not started " + name + " ' + e.name, 0); });</script>";
+    frame.Find<CCefBrowserUI>(name)->LoadURL(PageFile(std::string(name) + ".html", page));
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("started " + std::string(name)) > 0; })) << name;
+    EXPECT_EQ(log.Count("NotAllowedError"), 0) << name;
+  }
+}
+
 // The web processes that this test process started.
 std::vector<pid_t> OurWebProcesses() {
   std::vector<pid_t> found;

@@ -59,10 +59,16 @@ class WebKitView : public WebView {
     g_signal_connect(manager, "script-message-received::vireo", G_CALLBACK(&WebKitView::OnScriptMessage), this);
     webkit_user_content_manager_register_script_message_handler(manager, "vireo");
 
+    // Broadcasts, background music and videos start with their sound and no one at
+    // the screen to click: the engine's default lets only silent media start alone.
+    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     m_view = related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                    "user-content-manager", manager, nullptr))
+                                                    "user-content-manager", manager, "website-policies", policies,
+                                                    nullptr))
                      : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                    "user-content-manager", manager, nullptr));
+                                                    "user-content-manager", manager, "website-policies", policies,
+                                                    nullptr));
+    g_object_unref(policies);
     g_object_unref(manager);
     g_object_ref_sink(m_view);
     Configure();
