@@ -21,7 +21,10 @@ void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message) {
   ScriptActions* actions = g_actions;
   const std::string& name = message.name;
   if (name == "StopAudioEvent") {
-    if (actions) actions->StopAudio();
+    if (actions) {
+      actions->StopAudio();
+      actions->ResumeAfterAudio();
+    }
   } else if (name == "StopMovieEvent" || name == "SendpdfInfo" || name == "FinishPdfDisplay") {
     // The pages may call them; the terminal has nothing to do for them.
   } else if (name == "WriteLog") {

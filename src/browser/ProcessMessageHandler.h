@@ -10,6 +10,9 @@ class ScriptActions {
  public:
   virtual ~ScriptActions() = default;
   virtual void StopAudio() = 0;
+  // After a page stopped the audio (a broadcast that ended by itself): the display
+  // goes back to what stands, as when the server stops a broadcast.
+  virtual void ResumeAfterAudio() = 0;
   virtual void SetContentInset(int full) = 0;
   virtual void ReportFileState(int index, int state) = 0;
 };

@@ -19,7 +19,8 @@ class ContentFrameHost : public virtual TopButtonHost {
   virtual std::string GetSiteAddr() = 0;
   // From any thread.
   virtual void SendBoardcastStatuToServer(const payloads::StatusReport& report) = 0;
-  // When the alarm ends: live video, the next job or the clock, as things now stand.
+  // When the alarm or a broadcast ends by itself: live video, the next job or the
+  // clock, as things now stand.
   virtual void RestartJob() = 0;
   virtual ui::Window* TopBarWindow() = 0;
   virtual ui::Window* RegisterWindow() = 0;

@@ -166,6 +166,8 @@ void Dui_ContentFrame::StopAudio() {
   });
 }
 
+void Dui_ContentFrame::ResumeAfterAudio() { m_host.RestartJob(); }
+
 void Dui_ContentFrame::ShowFreeTime(const std::string&) {
   OnMain([&] {
     SelectPage(kPageClock);

@@ -41,6 +41,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void StopLive();
   void ShowAudio(const std::string& address);
   void StopAudio() override;
+  void ResumeAfterAudio() override;
   void ShowFreeTime(const std::string& text);
   void ShowDisconnected();
   void SetContentInset(int full) override;

@@ -104,7 +104,7 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   EXPECT_EQ(log.Count("undefined:true:0"), 1);
   EXPECT_EQ(log.Count("script error"), 0);
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"SetContentInset 1", "SetContentInset 0",
-                                                     "ReportFileState 2 1", "StopAudio"}));
+                                                     "ReportFileState 2 1", "StopAudio", "ResumeAfterAudio"}));
   EXPECT_EQ(log.CountAt(google::GLOG_INFO, "页面:7"), 1);
   EXPECT_GE(log.Count(":2"), 1);  // WriteLog with a number first: empty text before the ':'
 

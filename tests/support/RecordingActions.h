@@ -11,6 +11,7 @@ namespace testing_support {
 class RecordingActions : public browser::ScriptActions {
  public:
   void StopAudio() override { calls.push_back("StopAudio"); }
+  void ResumeAfterAudio() override { calls.push_back("ResumeAfterAudio"); }
   void SetContentInset(int full) override { calls.push_back("SetContentInset " + std::to_string(full)); }
   void ReportFileState(int index, int state) override {
     calls.push_back("ReportFileState " + std::to_string(index) + " " + std::to_string(state));

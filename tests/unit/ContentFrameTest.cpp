@@ -162,6 +162,16 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);  // a stop leaves the page
 }
 
+// A broadcast that ends by itself gives the display back; one the server stops does
+// not here: the server's stop is followed by the scheduler's step instead.
+TEST_F(ContentFrameTest, ABroadcastThatEndsByItselfGivesTheDisplayBack) {
+  m_frame->StopAudio();
+  EXPECT_EQ(m_host.restarts, 0);
+  EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
+  m_frame->ResumeAfterAudio();
+  EXPECT_EQ(m_host.restarts, 1);
+}
+
 TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   m_frame->ShowLive("http://192.0.2.9/WebResource/video_player.html?source=x");
   EXPECT_TRUE(m_frame->m_bLive);
