@@ -68,6 +68,11 @@ void Dui_ContentFrame::SelectPage(int page) {
   if (auto* tabs = Find<ui::TabLayout>(kTabs)) tabs->SelectItem(page);
 }
 
+std::vector<const char*> Dui_ContentFrame::JobPanes() const {
+  if (m_jobPage == kPageTwoScreens) return {kLeftPane, kRightPane};
+  return {kContentPane};
+}
+
 int Dui_ContentFrame::SelectedPage() const {
   const auto* tabs = Find<ui::TabLayout>(kTabs);
   return tabs ? tabs->CurSel() : -1;
@@ -90,6 +95,7 @@ void Dui_ContentFrame::ShowJob(const payloads::PlayLists& playLists, const paylo
     m_nPriority = 2 * job.Level;
     m_playLists = playLists;
     const auto& screen1 = m_playLists.screen1;
+    m_jobPage = job.TemplateCount == 2 ? kPageTwoScreens : kPageContent;
     if (job.TemplateCount == 1 && screen1.size() == 1 && screen1.front().fileType == kWebPageFileType) {
       SelectPage(kPageContent);
       Load(kContentPane, screen1.front().path);
@@ -209,7 +215,7 @@ bool Dui_ContentFrame::Pause() {
   bool paused = false;
   OnMain([&] {
     if (m_nPlayState == kPlayJob) {
-      Pane(kContentPane)->ExecuteJavaScript("pauseBoardcast();");
+      for (const char* pane : JobPanes()) Pane(pane)->ExecuteJavaScript("pauseBoardcast();");
       m_nPlayState = kPlayJobPaused;
       paused = true;
     } else if (m_nPlayState == kPlayAudio) {
@@ -225,8 +231,8 @@ bool Dui_ContentFrame::Resume() {
   bool resumed = false;
   OnMain([&] {
     if (m_nPlayState == kPlayJobPaused) {
-      SelectPage(kPageContent);
-      Pane(kContentPane)->ExecuteJavaScript("resumeBoardcast();");
+      SelectPage(m_jobPage);
+      for (const char* pane : JobPanes()) Pane(pane)->ExecuteJavaScript("resumeBoardcast();");
       m_nPlayState = kPlayJob;
       resumed = true;
     } else if (m_nPlayState == kPlayAudioPaused) {
@@ -259,7 +265,7 @@ void Dui_ContentFrame::StartWarnVoice(int seconds, const std::string& path) {
       m_bLive = false;
       Blank({kLivePane});
     } else if (m_nPlayState == kPlayJob) {
-      Blank({kContentPane});
+      Blank({kContentPane, kLeftPane, kRightPane});
       m_nPlayState = kPlayNothing;
     } else if (m_nPlayState == kPlayAudio) {
       Blank({kAudioPane});

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "browser/BrowserPane.h"
 #include "browser/ProcessMessageHandler.h"
@@ -75,6 +76,8 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   browser::CCefBrowserUI* Pane(const char* name) const;
   void Load(const char* pane, const std::string& address) const;
   void Blank(std::initializer_list<const char*> panes) const;
+  // The panes of the job shown: one, or two side by side.
+  std::vector<const char*> JobPanes() const;
   void SelectPage(int page);
   void Report(int state, int kind, const payloads::JobDetail& job = {});
   void PlaceTopBar(bool show);
@@ -88,6 +91,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   std::unique_ptr<ui::TrayIcon> m_trayIcon;
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only
+  int m_jobPage = kPageContent;     // the page of the job shown; main thread only
   std::mutex m_alarmLock;       // the alarm thread object
   std::thread m_alarmThread;
   std::atomic<bool> m_closing{false};

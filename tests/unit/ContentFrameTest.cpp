@@ -220,6 +220,27 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
 }
 
+// Live video over a two-screen job holds both of its panes and gives their page back.
+TEST_F(ContentFrameTest, PauseAndResumeHoldBothPanesOfATwoScreenJob) {
+  m_frame->ShowJob(Lists({{"a.mp4", "a", "1", "mp4", 2}}, {{"b.jpg", "b", "2", "jpg", 1}}), Job(2));
+  EXPECT_TRUE(m_frame->Pause());
+  m_frame->ShowLive("live");
+  m_frame->StopLive();
+  EXPECT_TRUE(m_frame->Resume());
+  EXPECT_EQ(m_frame->SelectedPage(), form::kPageTwoScreens);
+  for (const char* pane : {"cef_webres_area21", "cef_webres_area22"}) {
+    const auto calls = Loads(pane);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "script pauseBoardcast();"), 1) << pane;
+    EXPECT_EQ(calls.back(), "script resumeBoardcast();") << pane;
+  }
+
+  // The alarm ends both panes' sound too.
+  m_frame->StartWarnVoice(0, std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3");
+  EXPECT_EQ(Loads("cef_webres_area21").back(), "load about:blank");
+  EXPECT_EQ(Loads("cef_webres_area22").back(), "load about:blank");
+  ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
+}
+
 TEST_F(ContentFrameTest, MutingReachesOnlyThePagesThatPlay) {
   m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   m_frame->ShowLive("live");
