@@ -2,7 +2,7 @@
 """The reference management server for the Vireo terminal (loopback only by default).
 
   vireo_server.py [--host 127.0.0.1] [--tcp-port 13333] [--web-port 8080] [--admin-port 8090]
-                  [--scenario scenarios/school.json] [--ports-file FILE]
+                  [--scenario scenarios/school.json] [--media FOLDER] [--ports-file FILE]
 
 Port 0 picks a free port; the ports in use are printed as one JSON line and,
 with --ports-file, written to that file once the server listens."""
@@ -30,12 +30,13 @@ def main():
     parser.add_argument("--web-port", type=int, default=8080)
     parser.add_argument("--admin-port", type=int, default=8090)
     parser.add_argument("--scenario", default=None)
+    parser.add_argument("--media", default=None, help="a folder holding Upload/, served as the site's files")
     parser.add_argument("--ports-file", default=None)
     args = parser.parse_args()
 
     registry = TerminalRegistry(Scenario.load(args.scenario), Clock())
     tcp = TerminalServer((args.host, args.tcp_port), registry)
-    registry.web = WebSide(registry.scenario, registry.clock, lambda: tcp.server_address[1])
+    registry.web = WebSide(registry.scenario, registry.clock, lambda: tcp.server_address[1], args.media)
     web = WebServer((args.host, args.web_port), registry.web)
     admin = AdminServer((args.host, args.admin_port), registry)
     servers = (tcp, web, admin)
@@ -59,6 +60,8 @@ def main():
         if os.getppid() != parent:
             break
     registry.web.overrides.clear()  # lets stalled requests go
+    if registry.timeline is not None:
+        registry.timeline.stop()
     for server in servers:
         server.shutdown()
 

@@ -5,6 +5,8 @@ import json
 import re
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+from .timeline import Timeline, TimelineError
+
 
 class AdminError(Exception):
     def __init__(self, status, message):
@@ -118,6 +120,24 @@ def http_requests(registry, body, params):
     return registry.web.recorded()
 
 
+def start_timeline(registry, body, params):
+    try:
+        timeline = Timeline(registry, body)
+    except TimelineError as error:
+        raise AdminError(400, str(error))
+    if registry.timeline is not None:
+        registry.timeline.stop()
+    registry.timeline = timeline
+    timeline.start()
+    return timeline.status()
+
+
+def timeline_status(registry, body, params):
+    if registry.timeline is None:
+        raise AdminError(404, "no timeline was started")
+    return registry.timeline.status()
+
+
 ROUTES = [
     ("GET", r"/admin/terminals", list_terminals),
     ("GET", r"/admin/terminals/(\w+)/received", received),
@@ -127,6 +147,8 @@ ROUTES = [
     ("POST", r"/admin/clock", set_clock),
     ("POST", r"/admin/http", script_http),
     ("GET", r"/admin/http/requests", http_requests),
+    ("POST", r"/admin/timeline", start_timeline),
+    ("GET", r"/admin/timeline", timeline_status),
 ]
 
 

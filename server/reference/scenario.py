@@ -70,6 +70,22 @@ class Scenario:
         with self._lock:
             return self.job_details.get(job_id)
 
+    def set_today_jobs(self, jobs):
+        with self._lock:
+            self.today_jobs = jobs
+
+    def set_live(self, live):
+        with self._lock:
+            self.live = live
+
+    def update_device(self, client_id, changes):
+        """The device record with `changes` applied, as a device update carries it."""
+        with self._lock:
+            device = dict(self.devices.get(client_id, {"Id": client_id}))
+            device.update(changes)
+            self.devices[client_id] = device
+            return dict(device)
+
 
 def _as_int(value):
     try:

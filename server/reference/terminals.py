@@ -75,8 +75,19 @@ class TerminalRegistry:
         self.scenario = scenario
         self.clock = clock
         self.web = None  # the HTTP side, set once it exists
+        self.timeline = None  # the timeline last started through the admin API
         self._lock = threading.Lock()
         self._connections = []
+        self._refuse_until = 0.0  # monotonic
+
+    def refuse_connections_for(self, seconds):
+        """New connections are reset at once for `seconds`: the server looks down."""
+        with self._lock:
+            self._refuse_until = time.monotonic() + seconds
+
+    def refusing(self):
+        with self._lock:
+            return time.monotonic() < self._refuse_until
 
     def add(self, sock, peer):
         with self._lock:
@@ -125,6 +136,9 @@ class TerminalRegistry:
 class _TerminalHandler(socketserver.BaseRequestHandler):
     def handle(self):
         registry = self.server.registry
+        if registry.refusing():
+            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            return
         connection = registry.add(self.request, self.client_address)
         try:
             while True:

@@ -50,8 +50,9 @@ class Overrides:
 
 
 class WebSide:
-    def __init__(self, scenario, clock, tcp_port_of):
+    def __init__(self, scenario, clock, tcp_port_of, media_folder=None):
         self.scenario = scenario
+        self.media_folder = media_folder  # holds Upload/, the files jobs and broadcasts name
         self.clock = clock
         self.tcp_port_of = tcp_port_of
         self.overrides = Overrides()
@@ -68,8 +69,8 @@ class WebSide:
             return list(self.requests)
 
     def answer(self, path, query):
-        """Status, content type and body for one GET."""
-        page = self._page(path)
+        """Status, content type and body (text, or bytes for media) for one GET."""
+        page = self._page(path) or self._media(path)
         if page:
             return page
         if path == DISCOVERY:
@@ -98,6 +99,21 @@ class WebSide:
         content_type = (mimetypes.guess_type(full)[0] or "application/octet-stream") + "; charset=utf-8"
         with open(full, encoding="utf-8") as page:
             return 200, content_type, page.read()
+
+    def _media(self, path):
+        if not self.media_folder:
+            return None
+        relative = os.path.normpath(path.lstrip("/"))
+        if not relative.startswith("Upload" + os.sep):
+            return None
+        full = os.path.join(self.media_folder, relative)
+        if not os.path.isfile(full):
+            return None
+        content_type = mimetypes.guess_type(full)[0] or "application/octet-stream"
+        if content_type.startswith("text/"):
+            content_type += "; charset=utf-8"
+        with open(full, "rb") as media:
+            return 200, content_type, media.read()
 
     def _discovery(self, system_id):
         address = self.site_address if system_id == BROADCAST_SUBSYSTEM else ""
@@ -138,7 +154,7 @@ class _WebHandler(BaseHTTPRequestHandler):
             status, content_type, body = override["status"], "text/plain; charset=utf-8", override["body"]
         else:
             status, content_type, body = side.answer(parts.path, parse_qs(parts.query))
-        data = body.encode("utf-8")
+        data = body if isinstance(body, bytes) else body.encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))

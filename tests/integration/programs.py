@@ -129,13 +129,13 @@ def end_process(pid):
 class ReferenceServer:
     """The reference management server on loopback ports of its own."""
 
-    def __init__(self, scenario="school.json"):
+    def __init__(self, scenario="school.json", media=None):
         self.folder = tempfile.mkdtemp(prefix="vireo-ref-")
         ports_file = os.path.join(self.folder, "ports.json")
         self.process = subprocess.Popen(
             ["python3", os.path.join(SERVER_DIR, "vireo_server.py"), "--tcp-port", "0", "--web-port", "0",
              "--admin-port", "0", "--scenario", os.path.join(SERVER_DIR, "scenarios", scenario),
-             "--ports-file", ports_file], stdout=subprocess.DEVNULL)
+             "--ports-file", ports_file, *(["--media", media] if media else [])], stdout=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(ports_file), what="the reference server's ports")
         with open(ports_file) as file:
             self.ports = json.load(file)

@@ -2,10 +2,14 @@
 
 import json
 import os
+import shutil
 import socket
 import sys
+import tempfile
+import time
 import unittest
 import urllib.error
+import urllib.request
 
 SERVER_DIR = os.path.join(os.path.dirname(__file__), "..", "..", "server")
 sys.path.insert(0, SERVER_DIR)
@@ -73,6 +77,79 @@ class ReferenceServerAnswers(unittest.TestCase):
         summary = wait_for(lambda: [t for t in self.admin("/admin/terminals") if not t["open"]],
                            what="the connection to close")[0]
         self.assertIn("body length 8193 over 8192", summary["errors"])
+
+    def read_packet(self):
+        header = wire.decode_header(wire.read_exactly(self.terminal, wire.HEADER_SIZE))
+        return header["sub_type"], wire.read_exactly(self.terminal, header["body_length"]).decode("utf-8")
+
+    def test_a_timeline_plays_its_steps_in_order_and_the_scenario_follows(self):
+        self.admin("/admin/clock", {"fixed": 1700000000})
+        self.exchange(13, 3001, {"ID": 7})
+        steps = [{"at": 0, "do": "jobs", "jobs": [{"id": 6, "start": 60, "end": 90}]},
+                 {"at": 0.2, "do": "setting", "name": "TextSpeed", "value": 2, "say": "faster text"},
+                 {"at": 0.4, "do": "alarm", "on": False},
+                 {"at": 0.6, "do": "drop", "refuse_seconds": 3}]
+        self.admin("/admin/timeline", {"steps": steps})
+
+        sub_type, body = self.read_packet()
+        self.assertEqual(sub_type, 3005)
+        start = time.strftime("%H:%M:%S", time.localtime(1700000060))
+        self.assertEqual([(j["Id"], j["Name"], j["BootTime"]) for j in json.loads(body)], [(6, "午间新闻", start)])
+        self.assertEqual(self.read_packet(), (3020, '{"SettingValue": 2}'))
+        self.assertEqual(self.read_packet(), (3010, ""))
+        self.assertTrue(ended_at_once(self.terminal))
+        status = wait_for(lambda: (lambda s: s if s["done"] else None)(self.admin("/admin/timeline")),
+                          what="the timeline's end")
+        self.assertEqual((status["played"], status["errors"]), (4, []))
+
+        # While refusing, a new connection is reset at once and not counted; afterwards one logs in
+        # and gets the day as the timeline left it.
+        with socket.create_connection(("127.0.0.1", self.ports["tcp"]), timeout=30) as refused:
+            self.assertTrue(ended_at_once(refused))
+        self.assertEqual(len(self.admin("/admin/terminals")), 1)
+        login = wait_for(self.login_on_a_new_connection, what="the end of the refusal")
+        self.assertEqual([job["Id"] for job in login["TodayJob"]], [6])
+
+    def login_on_a_new_connection(self):
+        self.terminal.close()
+        try:
+            self.terminal = socket.create_connection(("127.0.0.1", self.ports["tcp"]), timeout=30)
+            return self.exchange(13, 3001, {"ID": 7})[1]
+        except (OSError, TypeError):  # reset: still refusing
+            return None
+
+    def test_a_timeline_with_an_unknown_step_is_refused(self):
+        with self.assertRaises(urllib.error.HTTPError) as refused:
+            self.admin("/admin/timeline", {"steps": [{"at": 0, "do": "explode"}]})
+        self.assertEqual(refused.exception.code, 400)
+
+
+def ended_at_once(connection):
+    try:
+        return connection.recv(1) == b""
+    except ConnectionResetError:
+        return True
+
+
+class MediaFiles(unittest.TestCase):
+    def test_files_under_upload_are_served_and_nothing_outside(self):
+        folder = tempfile.mkdtemp(prefix="vireo-media-")
+        self.addCleanup(shutil.rmtree, folder)
+        os.makedirs(os.path.join(folder, "Upload", "image"))
+        picture = bytes(range(256)) * 4
+        with open(os.path.join(folder, "Upload", "image", "a.png"), "wb") as file:
+            file.write(picture)
+        with open(os.path.join(folder, "secret.txt"), "w") as file:
+            file.write("not for the site")
+        server = ReferenceServer(media=folder)
+        self.addCleanup(server.close)
+        site = f"http://127.0.0.1:{server.ports['web']}"
+        with urllib.request.urlopen(site + "/Upload/image/a.png", timeout=30) as reply:
+            self.assertEqual((reply.read(), reply.headers["Content-Type"]), (picture, "image/png"))
+        for path in ("/Upload/../secret.txt", "/Upload/image/missing.png"):
+            with self.assertRaises(urllib.error.HTTPError) as refused:
+                urllib.request.urlopen(site + path, timeout=30)
+            self.assertEqual(refused.exception.code, 404, path)
 
 
 if __name__ == "__main__":
