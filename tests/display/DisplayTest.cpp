@@ -143,6 +143,33 @@ TEST(Display, MediaWithSoundStartWithoutAClick) {
   }
 }
 
+guint32 PixelAt(int x, int y) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  const guchar* rgb = gdk_pixbuf_get_pixels(shot);
+  const guint32 colour = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  g_object_unref(shot);
+  return colour;
+}
+
+// A job shown with the bar restores the frame, which was never minimised: the bar
+// stays on top of it.
+TEST(Display, RestoringAFrameThatIsNotMinimisedLeavesTheBarOnTop) {
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  SkinWindow bar("Dui_TopBar_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "frame", 0, 0, {0, 0, 800, 600}));
+  ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0, {0, 528, 800, 600}));
+  frame.ShowWindow(true);
+  Draw();
+  const guint32 frameColour = PixelAt(400, 560);
+  bar.ShowWindow(true);
+  Draw();
+  const guint32 barColour = PixelAt(400, 560);
+  ASSERT_NE(barColour, frameColour) << "the test needs two colours";
+  frame.Restore();
+  Draw();
+  EXPECT_EQ(PixelAt(400, 560), barColour);
+}
+
 // The web processes that this test process started.
 std::vector<pid_t> OurWebProcesses() {
   std::vector<pid_t> found;

@@ -104,8 +104,10 @@ class GtkNativeWindow : public NativeWindow {
   void SetTopmost(bool topmost) override { gtk_window_set_keep_above(GTK_WINDOW(m_window), topmost); }
 
   void SetMinimized(bool minimized) override {
+    GdkWindow* window = gtk_widget_get_window(m_window);
     if (minimized) gtk_window_iconify(GTK_WINDOW(m_window));
-    else gtk_window_deiconify(GTK_WINDOW(m_window));
+    // Deiconifying a window that is not iconified raises it: over the top bar, say.
+    else if (!window || (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED)) gtk_window_deiconify(GTK_WINDOW(m_window));
   }
 
   void Sync() override {
