@@ -83,7 +83,7 @@ class Timeline:
         text = step.get("say") or step["do"]
         print(f"[timeline {elapsed:6.1f}s] {text}{' ' + outcome if outcome else ''}", file=self.out, flush=True)
 
-    def _terminal(self):
+    def terminal(self):
         """The newest open connection that has logged in, waited for a while after a drop."""
         deadline = time.monotonic() + WAIT_FOR_TERMINAL
         while not self._stop.is_set():
@@ -95,9 +95,9 @@ class Timeline:
             time.sleep(0.1)
         raise OSError("timeline stopped")
 
-    def _send(self, sub_type, body):
+    def send(self, sub_type, body):
         payload = body if isinstance(body, str) else json.dumps(body, ensure_ascii=False)
-        self._terminal().send(BUSINESS, sub_type, payload)
+        self.terminal().send(BUSINESS, sub_type, payload)
 
     def clock_text(self, offset):
         return time.strftime("%H:%M:%S", time.localtime(self.started_at + float(offset)))
@@ -112,7 +112,7 @@ def _jobs(timeline, step):
                      "BootTime": timeline.clock_text(job["start"]), "StopTime": timeline.clock_text(job["end"]),
                      "State": 0, "Level": int(job.get("level", detail.get("Level", 1)))})
     scenario.set_today_jobs(jobs)
-    timeline._send(3005, jobs)
+    timeline.send(3005, jobs)
 
 
 def _live(timeline, step):
@@ -121,33 +121,33 @@ def _live(timeline, step):
     address = path if "://" in path or not path else site + path
     live = {"LivePath": address, "State": int(step["state"]), "Id": str(step.get("id", ""))}
     timeline.registry.scenario.set_live(live if live["State"] == 1 else None)
-    timeline._send(3004, {"SMSRPath": address, "State": live["State"], "ID": live["Id"]})
+    timeline.send(3004, {"SMSRPath": address, "State": live["State"], "ID": live["Id"]})
 
 
 def _broadcast(timeline, step):
-    timeline._send(3012, step["broadcast"])
+    timeline.send(3012, step["broadcast"])
 
 
 def _broadcast_stop(timeline, step):
-    timeline._send(3013, step["broadcast"])
+    timeline.send(3013, step["broadcast"])
 
 
 def _alarm(timeline, step):
-    timeline._send(3009 if step.get("on", True) else 3010, "")
+    timeline.send(3009 if step.get("on", True) else 3010, "")
 
 
 def _setting(timeline, step):
-    timeline._send(SETTINGS[step["name"]], {"SettingValue": int(step["value"])})
+    timeline.send(SETTINGS[step["name"]], {"SettingValue": int(step["value"])})
 
 
 def _device(timeline, step):
-    connection = timeline._terminal()
+    connection = timeline.terminal()
     device = timeline.registry.scenario.update_device(connection.client_id, step["changes"])
     connection.send(BUSINESS, 3006, json.dumps(device, ensure_ascii=False))
 
 
 def _drop(timeline, step):
-    connection = timeline._terminal()
+    connection = timeline.terminal()
     timeline.registry.refuse_connections_for(float(step.get("refuse_seconds", 0)))
     connection.close(reset=True)
 
