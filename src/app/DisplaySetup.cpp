@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "browser/FakeEngine.h"
+#include "browser/webkit/PageBridge.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "ui/Painter.h"
 #include "ui/Window.h"
@@ -38,7 +39,7 @@ bool SetUpDisplay(int argc, const char* const* argv, const std::string& exeDir) 
     return false;
   }
   ui::SetPainter(ui::MakeGtkPainter());
-  browser::SetEngine(browser::MakeWebKitEngine());
+  browser::SetEngine(browser::MakeWebKitEngine(exeDir + browser::kPageCallsFolder));
   return true;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "browser/WebEngine.h"
+#include "browser/webkit/PageBridge.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "ui/MainLoop.h"
 #include "ui/Painter.h"
@@ -18,6 +21,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui::SetPainter(ui::MakeGtkPainter());
-  browser::SetEngine(browser::MakeWebKitEngine());
+  browser::SetEngine(browser::MakeWebKitEngine(std::string(VIREO_BIN_DIR "/") + browser::kPageCallsFolder));
   return RUN_ALL_TESTS();
 }

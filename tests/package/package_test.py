@@ -56,6 +56,8 @@ class Package(unittest.TestCase):
         for program in ("Vireo", "Vigilo"):
             self.assertTrue(os.access(self.path("opt", "vireo", program), os.X_OK), program)
         self.assertTrue(os.path.isfile(self.path("opt", "vireo", "Resource", "alarm.mp3")))
+        # Without it no page reaches the terminal (a broadcast's end, a file's state).
+        self.assertTrue(os.path.isfile(self.path("opt", "vireo", "webkit-extensions", "vireo-page-calls.so")))
         self.assertTrue(os.path.isfile(self.path("opt", "vireo", "skin", "Dui_contentframe_1080.xml")))
         with open(self.path("etc", "xdg", "autostart", "vireo.desktop")) as entry:
             self.assertIn("Exec=/opt/vireo/Vireo\n", entry.read())

@@ -9,37 +9,12 @@
 #include <string>
 
 #include "browser/ScriptMessage.h"
+#include "browser/webkit/PageBridge.h"
 #include "tools/LogExcerpt.h"
 #include "ui/MainLoop.h"
 
 namespace browser {
 namespace {
-
-// The seven functions in every frame, before the page's own scripts. Each call
-// posts its name and converted arguments and returns undefined.
-std::string BridgeScript() {
-  std::string names;
-  for (const char* name : kScriptFunctionNames) names += std::string(names.empty() ? "" : ",") + "\"" + name + "\"";
-  return "(function () {\n"
-         "  if (!window.webkit || !window.webkit.messageHandlers || !window.webkit.messageHandlers.vireo) return;\n"
-         "  function convert(v) {\n"
-         "    if (typeof v === 'string') return {t: 's', v: v};\n"
-         "    if (typeof v === 'number') {\n"
-         "      if (Number.isInteger(v) && v >= -2147483648 && v <= 2147483647) return {t: 'i', v: v};\n"
-         "      return {t: 'd', v: v};\n"
-         "    }\n"
-         "    if (typeof v === 'boolean') return {t: 'b', v: v};\n"
-         "    return {t: 's', v: ''};\n"
-         "  }\n"
-         "  [" + names + "].forEach(function (name) {\n"
-         "    window[name] = function () {\n"
-         "      var args = [];\n"
-         "      for (var i = 0; i < arguments.length; i++) args.push(convert(arguments[i]));\n"
-         "      window.webkit.messageHandlers.vireo.postMessage(JSON.stringify({name: name, args: args}));\n"
-         "    };\n"
-         "  });\n"
-         "})();\n";
-}
 
 // The shared web process may die (a crash, the memory limit): every view then
 // shows nothing until it loads again.
@@ -50,28 +25,17 @@ class WebKitView : public WebView {
   WebKitView(GtkWidget* container, const ui::Rect& rect, std::shared_ptr<WebViewClient> client,
              WebKitWebContext* context, WebKitWebView* related, TerminationNotice onTerminated)
       : m_client(std::move(client)), m_onTerminated(std::move(onTerminated)) {
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    WebKitUserScript* script =
-        webkit_user_script_new(BridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
-    g_signal_connect(manager, "script-message-received::vireo", G_CALLBACK(&WebKitView::OnScriptMessage), this);
-    webkit_user_content_manager_register_script_message_handler(manager, "vireo");
-
     // Broadcasts, background music and videos start with their sound and no one at
     // the screen to click: the engine's default lets only silent media start alone.
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     m_view = related ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                    "user-content-manager", manager, "website-policies", policies,
-                                                    nullptr))
+                                                    "website-policies", policies, nullptr))
                      : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                    "user-content-manager", manager, "website-policies", policies,
-                                                    nullptr));
+                                                    "website-policies", policies, nullptr));
     g_object_unref(policies);
-    g_object_unref(manager);
     g_object_ref_sink(m_view);
     Configure();
+    g_signal_connect(m_view, "user-message-received", G_CALLBACK(&WebKitView::OnUserMessage), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&WebKitView::OnWebProcessTerminated), this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
@@ -95,7 +59,6 @@ class WebKitView : public WebView {
 
   ~WebKitView() override {
     g_signal_handlers_disconnect_by_data(m_view, this);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     gtk_widget_destroy(GTK_WIDGET(m_view));
     g_object_unref(m_view);
   }
@@ -140,13 +103,16 @@ class WebKitView : public WebView {
     webkit_web_view_load_uri(self->m_view, self->m_lastUrl.c_str());
   }
 
-  static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    gchar* text = jsc_value_to_string(value);
+  // A page's call, sent by the page-call extension in the web process.
+  static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* userMessage, gpointer data) {
+    if (g_strcmp0(webkit_user_message_get_name(userMessage), kPageCallMessage) != 0) return FALSE;
+    GVariant* parameters = webkit_user_message_get_parameters(userMessage);
+    const char* text =
+        parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING) ? g_variant_get_string(parameters, nullptr) : "";
     ScriptMessage message;
-    if (ParseScriptMessage(text ? text : "", message)) static_cast<WebKitView*>(data)->m_client->OnScriptMessage(message);
-    else LOG(ERROR) << "无法识别的页面消息:" << tools::LogExcerpt(text ? text : "");
-    g_free(text);
+    if (ParseScriptMessage(text, message)) static_cast<WebKitView*>(data)->m_client->OnScriptMessage(message);
+    else LOG(ERROR) << "无法识别的页面消息:" << tools::LogExcerpt(text);
+    return TRUE;
   }
 
   std::shared_ptr<WebViewClient> m_client;
@@ -171,12 +137,16 @@ constexpr double kWebProcessKillThreshold = 1.5;
 
 class WebKitEngine : public WebEngine {
  public:
-  WebKitEngine() {
+  explicit WebKitEngine(const std::string& pageCallsFolder) {
     WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
     webkit_memory_pressure_settings_set_kill_threshold(pressure, kWebProcessKillThreshold);
     m_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
     webkit_memory_pressure_settings_free(pressure);
+    // Without the extension the pages' calls of the seven functions fail: nothing reports a broadcast's end.
+    if (!std::filesystem::exists(std::filesystem::path(pageCallsFolder) / kPageCallsModule))
+      LOG(ERROR) << "页面调用扩展缺失:" << pageCallsFolder << "/" << kPageCallsModule;
+    webkit_web_context_set_web_extensions_directory(m_context, pageCallsFolder.c_str());
     webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(m_context),
                                                            WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
   }
@@ -211,7 +181,9 @@ class WebKitEngine : public WebEngine {
 
 }  // namespace
 
-std::unique_ptr<WebEngine> MakeWebKitEngine() { return std::make_unique<WebKitEngine>(); }
+std::unique_ptr<WebEngine> MakeWebKitEngine(const std::string& pageCallsFolder) {
+  return std::make_unique<WebKitEngine>(pageCallsFolder);
+}
 
 void PrepareWebKitEnvironment() {
   if (std::filesystem::exists("/dev/dri")) return;
