@@ -1,8 +1,8 @@
 #pragma once
-// A browser pane: the control that layout files name "CefWebKit". Its view
-// first loads "about:blank"; until that load ends, every operation waits in a
-// queue, and all of them take effect in the order they were made, whatever
-// thread made them.
+// A browser pane: the control that layout files name "CefWebKit". Until its
+// view reports its first load end (it takes operations from then on), every
+// operation waits in a queue, and all of them take effect in the order they
+// were made, whatever thread made them.
 
 #include <chrono>
 #include <deque>

@@ -31,8 +31,10 @@ class WebViewClient {
 class WebEngine {
  public:
   virtual ~WebEngine() = default;
-  // A view in `container` (the window's native child container) that first
-  // loads "about:blank". The engine holds the client as long as it may report.
+  // A view in `container` (the window's native child container). Its first
+  // load end, reported later on the main thread, says that it takes operations
+  // (the fake engine first loads "about:blank", as a browser created in the
+  // background would). The engine holds the client as long as it may report.
   virtual std::unique_ptr<WebView> CreateView(void* container, const ui::Rect& rect,
                                               std::shared_ptr<WebViewClient> client) = 0;
 };

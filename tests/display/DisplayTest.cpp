@@ -219,7 +219,12 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
     return true;
   }));
 
-  EXPECT_EQ(OurWebProcesses().size(), 1u);
+  // A pane is drawn, and its web process started, once it has a page. The process
+  // of an earlier test's window may still be ending.
+  LogCapture log;
+  for (auto* pane : panes) pane->LoadURL(PageFile(pane->Name() + ".html", "<body>" + pane->Name() + "</body>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("加载完成") == static_cast<int>(panes.size()); }));
+  EXPECT_TRUE(PumpUntil([] { return OurWebProcesses().size() == 1u; })) << OurWebProcesses().size() << " processes";
 
   frame.Find<ui::TabLayout>("contentframe_1080_tlayout_12")->SelectItem(7);
   frame.ResizeClient(1200, 700);
@@ -235,6 +240,24 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   }
   EXPECT_TRUE(found) << "no view at " << left->GetPos().left << "," << left->GetPos().top;
   EXPECT_EQ(left->GetPos().Width(), 600);
+}
+
+// Between the frame's showing and the first page of a pane (the clock page after
+// the login, say) the frame's own background shows, not a white blank page.
+TEST(Display, APaneShowsTheFrameUntilItsFirstPage) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 800, 600}));
+  frame.ShowWindow(true);
+  auto* clock = frame.Find<CCefBrowserUI>("cef_freetime_area");
+  ASSERT_TRUE(PumpUntil([&] { return clock->HasBrowser(); }));  // its blank page has loaded
+  Draw();
+  EXPECT_EQ(PixelAt(400, 300), 0x0B1E3Au) << "the frame's background colour";
+
+  clock->LoadURL(PageFile("red.html", "<body style='background: #ff0000'></body>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("[cef_freetime_area] 加载完成") > 0; }));
+  Draw();
+  EXPECT_EQ(PixelAt(400, 300), 0xFF0000u);
 }
 
 // The top bar's clock label changes every second: that must not draw the rest

@@ -53,8 +53,10 @@ class WebKitView : public WebView {
                      nullptr);
     if (container) gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(m_view), rect.left, rect.top);
     Place(rect);
-    gtk_widget_show(GTK_WIDGET(m_view));
-    LoadUrl("about:blank");
+    // A WebKit view takes loads at once; it reports ready as a created browser does,
+    // without a blank first page, which would cost the web process memory for
+    // every pane that never shows a page.
+    ui::PostToMainThread([client = m_client] { client->OnLoadEnd(); });
   }
 
   ~WebKitView() override {
@@ -79,7 +81,10 @@ class WebKitView : public WebView {
     gtk_widget_queue_resize(widget);
   }
 
-  void SetVisible(bool visible) override { gtk_widget_set_visible(GTK_WIDGET(m_view), visible); }
+  void SetVisible(bool visible) override {
+    m_wanted = visible;
+    gtk_widget_set_visible(GTK_WIDGET(m_view), m_wanted && m_hasPage);
+  }
 
   WebKitWebView* View() const { return m_view; }
 
@@ -92,15 +97,20 @@ class WebKitView : public WebView {
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
   }
 
-  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_FINISHED) static_cast<WebKitView*>(data)->m_client->OnLoadEnd();
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED && !self->m_hasPage && g_strcmp0(webkit_web_view_get_uri(view), "about:blank") != 0) {
+      self->m_hasPage = true;
+      self->SetVisible(self->m_wanted);
+    }
+    if (event == WEBKIT_LOAD_FINISHED) self->m_client->OnLoadEnd();
   }
 
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
     self->m_onTerminated(reason);
     // A new web process starts with this load.
-    webkit_web_view_load_uri(self->m_view, self->m_lastUrl.c_str());
+    if (!self->m_lastUrl.empty()) webkit_web_view_load_uri(self->m_view, self->m_lastUrl.c_str());
   }
 
   // A page's call, sent by the page-call extension in the web process.
@@ -119,6 +129,11 @@ class WebKitView : public WebView {
   TerminationNotice m_onTerminated;
   WebKitWebView* m_view = nullptr;
   std::string m_lastUrl;
+  // Until its first page commits a view is not drawn: the window's background
+  // shows, not a white blank page (which would also cost the window a second
+  // full-size upload buffer).
+  bool m_hasPage = false;
+  bool m_wanted = true;
 };
 
 const char* TerminationText(WebKitWebProcessTerminationReason reason) {
