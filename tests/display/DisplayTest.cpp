@@ -250,7 +250,7 @@ TEST(Display, APaneShowsTheFrameUntilItsFirstPage) {
   ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 800, 600}));
   frame.ShowWindow(true);
   auto* clock = frame.Find<CCefBrowserUI>("cef_freetime_area");
-  ASSERT_TRUE(PumpUntil([&] { return clock->HasBrowser(); }));  // its blank page has loaded
+  ASSERT_TRUE(PumpUntil([&] { return clock->HasBrowser(); }));  // it takes operations, with no page yet
   Draw();
   EXPECT_EQ(PixelAt(400, 300), 0x0B1E3Au) << "the frame's background colour";
 
