@@ -50,8 +50,20 @@ std::vector<WebKitWebView*> WebViewsOf(ui::Window& window) {
   return views;
 }
 
+// The pages that the tests write; the folder goes when the test run ends.
+const fs::path& PageFolder() {
+  static const struct Folder {
+    fs::path path = fs::temp_directory_path() / ("vireo-pages-" + std::to_string(getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
+}
+
 std::string PageFile(const std::string& name, const std::string& html) {
-  const fs::path folder = fs::temp_directory_path() / ("vireo-pages-" + std::to_string(getpid()));
+  const fs::path& folder = PageFolder();
   fs::create_directories(folder);
   std::ofstream(folder / name) << html;
   return "file://" + (folder / name).string();
