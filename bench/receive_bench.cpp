@@ -1,7 +1,8 @@
 // The whole receive path: packets written by a loopback server, read by the
 // terminal's TcpClient, decoded and handed to the application's dispatcher, with
 // the terminal's logging to files on (five INFO lines per message, each flushed).
-// Messages per second for 13/3055-sized bodies.
+// Messages per second for 13/3055-sized bodies; two other ways of handling the
+// INFO lines show what the log file costs.
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
@@ -27,6 +28,12 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 
 constexpr int kBatch = 1000;
+
+enum InfoLines : int64_t {
+  kFormattedNotWritten = 0,
+  kWrittenEachFlushed = 1,  // the terminal's setting
+  kWrittenHeldUpToASecond = 2,
+};
 
 // A stop report with its file states, as the terminal sends them.
 const std::string kReportBody =
@@ -76,8 +83,10 @@ void BM_ReceivePath(benchmark::State& state) {
   {
     core::GlobalApp app(folder.string() + "/");
     shell::StartTerminalLogging(app.WorkDirs());
-    // 0: the INFO lines are still formatted but not written, to show what the files cost.
-    if (state.range(0) == 0) FLAGS_minloglevel = google::GLOG_ERROR;
+    if (state.range(0) == kFormattedNotWritten) FLAGS_minloglevel = google::GLOG_ERROR;
+    // The library's own buffering: INFO lines reach the file when its buffer is
+    // full or when a line comes a second after the last flush.
+    if (state.range(0) == kWrittenHeldUpToASecond) FLAGS_logbufsecs = 1;
 
     asio::io_context io;
     tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
@@ -106,7 +115,13 @@ void BM_ReceivePath(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ReceivePath)->ArgName("info_lines_written")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReceivePath)
+    ->ArgName("info_lines")
+    ->Arg(kWrittenEachFlushed)
+    ->Arg(kWrittenHeldUpToASecond)
+    ->Arg(kFormattedNotWritten)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -91,16 +91,19 @@ def codec_section(folder):
 
 def receive_section(folder):
     rows = medians(load(folder, "receive.json"))
-    written = rows["BM_ReceivePath/info_lines_written:1/real_time"]
-    silent = rows["BM_ReceivePath/info_lines_written:0/real_time"]
-    rate = written["items_per_second"]
+    def rate(info_lines):
+        return rows[f"BM_ReceivePath/info_lines:{info_lines}/real_time"]["items_per_second"]
+    flushed = rate(1)
     return ["## Receive path", "",
             "Packets of 13/3055 size (212-byte body) written by a loopback server, read by the terminal's TCP client, "
             "decoded and dispatched by the application object, one core (`taskset`). Every message writes five "
-            "INFO lines, each flushed to the log file at once.", "",
-            "| Log lines | Messages per second |", "|---|---|",
-            f"| written | {rate:,.0f} |", f"| formatted, not written | {silent['items_per_second']:,.0f} |", "",
-            f"Target 100 000 per second with the log written: {verdict(rate >= 100000)}.", ""]
+            "INFO lines. The terminal flushes each line to the log file at once; the other two rows show what "
+            "that costs.", "",
+            "| INFO lines | Messages per second |", "|---|---|",
+            f"| written, each flushed at once (the terminal) | {flushed:,.0f} |",
+            f"| written, held by the logging library up to 1 s or a full buffer | {rate(2):,.0f} |",
+            f"| formatted, not written | {rate(0):,.0f} |", "",
+            f"Target 100 000 per second with the terminal's logging: {verdict(flushed >= 100000)}.", ""]
 
 
 def scheduler_section(folder):
