@@ -304,7 +304,7 @@ void Dui_ContentFrame::InitWindow() {
   if (screen.cx > 1600) ResizeClient(1600, 900);
   else ResizeClient(1360, 768);
   CenterWindow();
-  m_pTransWnd = std::make_unique<Dui_TransWnd>();
+  m_pTransWnd = std::make_unique<Dui_TransWnd>(*this);
   if (m_pTransWnd->Create(this, "TransWnd", kTransWndStyle, kTransWndExStyle)) m_pTransWnd->ShowWindow(false);
   m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
   m_pTopButtonWnd->CreateHidden(nullptr);

@@ -63,6 +63,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   std::atomic<bool> m_bAlarm{false};
 
   int SelectedPage() const;
+  bool KeepsDisplayAwake() const override { return true; }
   Dui_TopButtonWnd* TopButtons() const { return m_pTopButtonWnd.get(); }
   Dui_TransWnd* Overlay() const { return m_pTransWnd.get(); }
 

@@ -21,6 +21,8 @@ class Dui_RegisterWnd : public CDuiDialog {
  public:
   explicit Dui_RegisterWnd(RegisterWndHost& host) : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml"), m_host(host) {}
   std::string LayoutFile() const override;
+  // An enrolment left open must still be readable when someone comes to it.
+  bool KeepsDisplayAwake() const override { return true; }
 
   Dui_TopButtonWnd* TopButtons() const { return m_pTopButtonWnd.get(); }
 

@@ -18,6 +18,8 @@ class Dui_TopBar : public CDuiDialog {
  public:
   Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site);
   ~Dui_TopBar() override;
+  // Drawn inside the frame it lies along.
+  ui::Window* Host() const override { return &m_owner; }
 
   // From any thread.
   void SetClientName(const payloads::DeviceInfo& device);

@@ -18,6 +18,8 @@ class Dui_TopButtonWnd : public CDuiDialog {
 
   // Its native window, hidden, owned by `owner` (or by nobody).
   bool CreateHidden(ui::Window* owner);
+  // Drawn inside the window it acts on.
+  ui::Window* Host() const override { return &m_target; }
   // At the target's top-right corner, shown.
   void PlaceOver(const ui::Rect& target);
 

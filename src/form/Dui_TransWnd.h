@@ -8,8 +8,9 @@ namespace form {
 
 class Dui_TransWnd : public CDuiDialog {
  public:
-  Dui_TransWnd() : CDuiDialog("TransWnd", "Dui_TransWnd.xml") {}
+  explicit Dui_TransWnd(ui::Window& frame) : CDuiDialog("TransWnd", "Dui_TransWnd.xml"), m_frame(frame) {}
   bool DrawsNothing() const override { return true; }
+  ui::Window* Host() const override { return &m_frame; }
 
   // Over `frame`, the frame's size; shown when `show`.
   void Cover(const ui::Rect& frame, bool show);
@@ -17,6 +18,9 @@ class Dui_TransWnd : public CDuiDialog {
  protected:
   bool HandleMessage(const ui::WindowMessage& message) override;
   void OnFinalMessage() override;
+
+ private:
+  ui::Window& m_frame;
 };
 
 }  // namespace form

@@ -32,6 +32,7 @@ class HeadlessPainter : public Painter {
     return Size{1920, 1080};
   }
   bool Headless() const override { return true; }
+  void KeepDisplayAwake(bool) override {}
   std::unique_ptr<TrayIcon> CreateTrayIcon(Window&, const std::string&, std::function<void()> failed) override {
     failed();
     return nullptr;

@@ -46,6 +46,8 @@ class Painter {
   // The primary screen's size.
   virtual Size ScreenSize() = 0;
   virtual bool Headless() const = 0;
+  // While any window that shows the terminal is in sight, the display stays on.
+  virtual void KeepDisplayAwake(bool awake) = 0;
   // An icon for `owner` with the tip `tip`. `failed` runs once, on the main thread,
   // when no tray shows it (no tray host, or no display).
   virtual std::unique_ptr<TrayIcon> CreateTrayIcon(Window& owner, const std::string& tip,

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <set>
 #include <vector>
 
 #include "ui/MainLoop.h"
@@ -17,6 +18,12 @@ std::vector<MessageFilter>& Filters() {
 std::string& Resources() {
   static std::string folder;
   return folder;
+}
+
+// The windows in sight that keep the display on; main thread only.
+std::set<const Window*>& AwakeWindows() {
+  static std::set<const Window*> windows;
+  return windows;
 }
 
 struct TimerTarget {
@@ -35,6 +42,8 @@ Window::Window(std::string className, std::string layoutFile)
 
 Window::~Window() {
   *m_alive = false;
+  // Its override is gone by now: the set alone says whether it kept the display on.
+  if (AwakeWindows().erase(this) && AwakeWindows().empty()) CurrentPainter().KeepDisplayAwake(false);
   for (const auto& timer : m_timers) g_source_remove(timer.second);
 }
 
@@ -71,6 +80,7 @@ void Window::ShowWindow(bool show) {
     m_native->SetMinimized(false);
   }
   m_native->SetVisible(show);
+  UpdateDisplayAwake();
   Dispatch({MessageId::kShowWindow, show ? 1 : 0, 0});
   Invalidate();
 }
@@ -99,6 +109,7 @@ void Window::Minimize() {
   if (!m_native) return;
   m_minimized = true;
   m_native->SetMinimized(true);
+  UpdateDisplayAwake();
 }
 
 void Window::SetEnabled(bool enabled) {
@@ -115,6 +126,7 @@ void Window::Restore() {
   if (!m_native) return;
   m_minimized = false;
   m_native->SetMinimized(false);
+  UpdateDisplayAwake();
 }
 
 void Window::Close(int result) {
@@ -146,7 +158,17 @@ void Window::DestroyNative() {
   for (const auto& timer : m_timers) g_source_remove(timer.second);
   m_timers.clear();
   m_shown = false;
+  UpdateDisplayAwake();
   m_native.reset();
+}
+
+void Window::UpdateDisplayAwake() {
+  if (!KeepsDisplayAwake()) return;
+  std::set<const Window*>& awake = AwakeWindows();
+  const bool before = !awake.empty();
+  if (m_shown && !m_minimized) awake.insert(this);
+  else awake.erase(this);
+  if (before != !awake.empty()) CurrentPainter().KeepDisplayAwake(!awake.empty());
 }
 
 gboolean Window::OnTimer(gpointer data) {

@@ -106,6 +106,13 @@ class Window {
 
   // A window that shows no pixel and lets every input through to what lies below.
   virtual bool DrawsNothing() const { return false; }
+  // A companion of another window (created before it): drawn inside that
+  // window's native window where the painter can, so that it lies where it is
+  // placed under any compositor. Placed in screen coordinates all the same.
+  virtual Window* Host() const { return nullptr; }
+  // A window whose sight keeps the display on: shown and not minimised, no
+  // screen saver, power saving or session lock takes the screen from it.
+  virtual bool KeepsDisplayAwake() const { return false; }
   // Whether a press at this client point drags the window (its caption band).
   virtual bool IsCaptionAt(int, int) const { return false; }
 
@@ -125,6 +132,8 @@ class Window {
  private:
   static gboolean OnTimer(gpointer data);
   void DestroyNative();
+  // Tells the painter whether any window that keeps the display on is in sight.
+  void UpdateDisplayAwake();
 
   std::string m_className;
   std::string m_layoutFile;

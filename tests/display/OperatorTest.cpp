@@ -73,13 +73,20 @@ void Draw() {
 constexpr int kLeftButton = 1;
 constexpr int kWheelDown = 5;
 
-// A click at the middle of a control, where the window shows it now.
+// A click at the middle of a control, where the window shows it now. `windowId`
+// is the X window of the control's window or, for a companion, of its host.
 void Click(const std::string& windowId, ui::Control* control, int button = kLeftButton) {
-  control->GetWindow()->UpdateLayout();
+  ui::Window* window = control->GetWindow();
+  window->UpdateLayout();
   Draw();
   const ui::Rect& pos = control->GetPos();
-  Xdotool("mousemove --sync --window " + windowId + " " + std::to_string((pos.left + pos.right) / 2) + " " +
-          std::to_string((pos.top + pos.bottom) / 2) + " click " + std::to_string(button));
+  int x = (pos.left + pos.right) / 2, y = (pos.top + pos.bottom) / 2;
+  if (const ui::Window* host = window->Host()) {
+    x += window->GetWindowRect().left - host->GetWindowRect().left;
+    y += window->GetWindowRect().top - host->GetWindowRect().top;
+  }
+  Xdotool("mousemove --sync --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y) + " click " +
+          std::to_string(button));
 }
 
 // Keyboard text: xdotool types a character outside the keyboard map by remapping
@@ -283,9 +290,9 @@ TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
   terminal.app->Init();
   auto* frame = terminal.app->ContentFrame();
   ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
-  const std::string buttons = WindowId("顶部控制按钮");
-  ASSERT_FALSE(buttons.empty());
-  Click(buttons, frame->TopButtons()->FindControl("btn_close"));
+  const std::string frameId = WindowId("校园广播信息发布终端");
+  ASSERT_FALSE(frameId.empty());
+  Click(frameId, frame->TopButtons()->FindControl("btn_close"));
   ASSERT_TRUE(PumpUntil([&] { return Iconified(*frame); })) << "the window manager iconifies it";
 
   // The alarm brings the frame back with its page; its end sends a tray terminal back to the tray.

@@ -167,6 +167,7 @@ class RecordingPainter : public ui::Painter {
   }
   ui::Size ScreenSize() override { return {1920, 1080}; }
   bool Headless() const override { return true; }
+  void KeepDisplayAwake(bool awake) override { calls.push_back(awake ? "awake" : "may sleep"); }
   std::unique_ptr<ui::TrayIcon> CreateTrayIcon(ui::Window&, const std::string&, std::function<void()>) override {
     return nullptr;
   }
@@ -190,6 +191,54 @@ TEST(WindowNative, ShowingAnIconifiedWindowBringsItBack) {
     recording->calls.clear();
     window.ShowWindow(true);
     EXPECT_EQ(recording->calls, std::vector<std::string>{"visible"}) << "a window in sight is only shown";
+  }
+  ui::SetPainter(ui::MakeHeadlessPainter());
+}
+
+class ShowingWindow : public TestWindow {
+ public:
+  bool KeepsDisplayAwake() const override { return true; }
+};
+
+std::vector<std::string> AwakeCalls(const std::vector<std::string>& calls) {
+  std::vector<std::string> awake;
+  for (const auto& call : calls)
+    if (call == "awake" || call == "may sleep") awake.push_back(call);
+  return awake;
+}
+
+// The display stays on while any showing window is in sight, and only then.
+TEST(WindowNative, TheDisplayStaysAwakeWhileAShowingWindowIsInSight) {
+  auto painter = std::make_unique<RecordingPainter>();
+  RecordingPainter* recording = painter.get();
+  ui::SetPainter(std::move(painter));
+  {
+    TestWindow other;
+    ASSERT_TRUE(other.Create(nullptr, "other", 0, 0));
+    other.ShowWindow(true);
+    EXPECT_TRUE(AwakeCalls(recording->calls).empty()) << "a window that does not show the terminal";
+
+    ShowingWindow frame, enrolment;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", 0, 0));
+    ASSERT_TRUE(enrolment.Create(nullptr, "enrolment", 0, 0));
+    EXPECT_TRUE(AwakeCalls(recording->calls).empty()) << "created hidden";
+    frame.ShowWindow(true);
+    enrolment.ShowWindow(true);
+    frame.Minimize();
+    EXPECT_EQ(AwakeCalls(recording->calls), std::vector<std::string>{"awake"}) << "one window is still in sight";
+    enrolment.ShowWindow(false);
+    EXPECT_EQ(AwakeCalls(recording->calls), (std::vector<std::string>{"awake", "may sleep"}));
+    frame.Restore();
+    EXPECT_EQ(AwakeCalls(recording->calls), (std::vector<std::string>{"awake", "may sleep", "awake"}));
+    frame.Close();
+    EXPECT_EQ(AwakeCalls(recording->calls), (std::vector<std::string>{"awake", "may sleep", "awake", "may sleep"}));
+    recording->calls.clear();
+    {
+      ShowingWindow destroyedInSight;
+      ASSERT_TRUE(destroyedInSight.Create(nullptr, "gone", 0, 0));
+      destroyedInSight.ShowWindow(true);
+    }
+    EXPECT_EQ(AwakeCalls(recording->calls), (std::vector<std::string>{"awake", "may sleep"}));
   }
   ui::SetPainter(ui::MakeHeadlessPainter());
 }
