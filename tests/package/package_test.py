@@ -11,6 +11,13 @@ import unittest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 MAKE_DEB = os.path.join(ROOT, "packaging", "make-deb")
 BIN_DIR = os.environ["VIREO_BIN_DIR"]
+ACCOUNTS = {
+    "passwd": "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/usr/sbin/nologin\n"
+              "pupil:x:1000:1000::/home/pupil:/bin/bash\n",
+    "group": "root:x:0:\ndaemon:x:1:\npupil:x:1000:\n",
+    "gshadow": "root:*::\ndaemon:*::\npupil:!::\n",
+    "shadow": "root:*:1::::::\ndaemon:*:1::::::\npupil:*:1::::::\n",
+}
 SETTINGS = "[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:8080\nFullScreen=0\n[Version]\ntype=22\ntray=0\n"
 
 
@@ -32,6 +39,11 @@ class Package(unittest.TestCase):
         for folder in ("info", "updates", "triggers"):
             os.makedirs(os.path.join(self.root, "var", "lib", "dpkg", folder))
         open(os.path.join(self.root, "var", "lib", "dpkg", "status"), "w").close()
+        # The root's users: a pupil's desktop account, a system account and root.
+        os.makedirs(self.path("etc"))
+        for name, lines in ACCOUNTS.items():
+            with open(self.path("etc", name), "w") as accounts:
+                accounts.write(lines)
 
     def dpkg(self, *args):
         # Maintainer scripts run outside the root, told of it by DPKG_ROOT; the root has no
@@ -43,6 +55,12 @@ class Package(unittest.TestCase):
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
+
+    def groups(self):
+        """Group name -> (gid, members) in the root."""
+        with open(self.path("etc", "group")) as lines:
+            return {name: (int(gid), [m for m in members.split(",") if m])
+                    for name, _, gid, members in (line.rstrip("\n").split(":") for line in lines)}
 
     def installed_version(self):
         result = subprocess.run(["dpkg-query", f"--admindir={self.path('var', 'lib', 'dpkg')}", "-W",
@@ -63,10 +81,19 @@ class Package(unittest.TestCase):
             self.assertIn("Exec=/opt/vireo/Vireo\n", entry.read())
         with open(self.path("usr", "lib", "systemd", "user", "vireo.service")) as unit:
             self.assertIn("ExecStart=/opt/vireo/Vireo\n", unit.read())
-        # Writable by whoever runs the session, but nobody may replace what is not theirs.
-        mode = os.stat(self.path("opt", "vireo")).st_mode
-        self.assertEqual(stat.S_IMODE(mode), 0o1777)
-        self.assertEqual(stat.S_IMODE(os.stat(self.path("opt", "vireo", "Vireo")).st_mode), 0o755)
+        # Writable by the group "vireo" alone, whose members are the people who log in here;
+        # the programs are root's.
+        groups = self.groups()
+        self.assertIn("vireo", groups)
+        self.assertEqual(groups["vireo"][1], ["pupil"], "desktop users join; system accounts do not")
+        folder = os.stat(self.path("opt", "vireo"))
+        self.assertEqual(stat.S_IMODE(folder.st_mode), 0o2775)
+        self.assertEqual((folder.st_uid, folder.st_gid), (0, groups["vireo"][0]))
+        program = os.stat(self.path("opt", "vireo", "Vireo"))
+        self.assertEqual(stat.S_IMODE(program.st_mode), 0o755)
+        self.assertEqual(program.st_uid, 0)
+        with open(self.path("usr", "lib", "systemd", "user", "vireo.service")) as unit:
+            self.assertIn("Restart=always\n", unit.read(), "systemd brings a killed terminal back")
 
         # The terminal enrols and writes beside itself; an upgrade keeps it.
         with open(self.path("opt", "vireo", "basic.ini"), "w") as settings:
@@ -76,6 +103,8 @@ class Package(unittest.TestCase):
         self.assertEqual(self.installed_version(), "install ok installed 1.0.1")
         with open(self.path("opt", "vireo", "basic.ini")) as settings:
             self.assertEqual(settings.read(), SETTINGS)
+        self.assertEqual(self.groups()["vireo"][1], ["pupil"], "the group is made once")
+        self.assertEqual(os.stat(self.path("opt", "vireo", "terminal_log")).st_gid, self.groups()["vireo"][0])
 
         # Removed: the programs go; the enrolment, the logs and the autostart entry (a
         # configuration file, which starts nothing once its program is gone) stay.
