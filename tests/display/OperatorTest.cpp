@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -312,6 +313,77 @@ TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
   EXPECT_TRUE(PumpUntil([&] { return !Iconified(*frame); }));
   EXPECT_FALSE(frame->IsMinimized());
   EXPECT_EQ(log.Count("Tray Icon Failed..."), 0);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb ScreenPixel(int x, int y) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  const guchar* pixel = gdk_pixbuf_get_pixels(shot);
+  const Rgb rgb{pixel[0], pixel[1], pixel[2]};
+  g_object_unref(shot);
+  return rgb;
+}
+
+bool Near(Rgb a, Rgb b) {
+  constexpr int tolerance = 6;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb rgb) {
+  return out << "rgb(" << rgb.r << "," << rgb.g << "," << rgb.b << ")";
+}
+
+// The clock page's edge and the bar (#F0102A4C over the frame's #0B1E3A).
+constexpr Rgb kClockEdge{0x0B, 0x1E, 0x3A};
+constexpr Rgb kBar{0x10, 0x29, 0x4B};
+
+TEST(Operator, TheFrameCoversTheMonitorWithTheBarAlongItsBottomAndTheButtonsAtItsTopRight) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  Terminal terminal(server.RegisteredSettings(7, 22));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageClock; }));
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(GtkWindowOf(*frame)));
+  ASSERT_TRUE(PumpUntil([&] { return gdk_window_get_state(native) & GDK_WINDOW_STATE_FULLSCREEN; }))
+      << "a frame over the whole monitor is full screen: above any panel, wherever a compositor puts windows";
+  Draw();
+  Draw();
+  EXPECT_TRUE(Screenshot(*frame, "operator_frame_with_bar_and_buttons"));
+  EXPECT_PRED2(Near, ScreenPixel(2, 2), kClockEdge);
+  EXPECT_PRED2(Near, ScreenPixel(1700, 2), kClockEdge);
+  EXPECT_PRED2(Near, ScreenPixel(2, 1080 - 73), kClockEdge);
+  EXPECT_PRED2(Near, ScreenPixel(2, 1080 - 36), kBar) << "the bar along the bottom";
+  EXPECT_PRED2(Near, ScreenPixel(1917, 1080 - 2), kBar);
+  EXPECT_FALSE(Near(ScreenPixel(1920 - 45, 15), kClockEdge)) << "the buttons at the top right";
+
+  // No companion is a window of its own: none for a task switcher, none for a compositor to move.
+  for (const char* title : {"顶部控制按钮", "TopBar", "TransWnd"})
+    EXPECT_EQ(Xdotool(std::string("search --onlyvisible --name '^") + title + "$'"), "") << title;
+
+  // Three buttons side by side in 90 pixels at the right edge, each label whole.
+  auto* buttons = GTK_CONTAINER(frame->TopButtons()->Native()->ChildContainer());
+  std::vector<std::pair<int, int>> spans;
+  GList* children = gtk_container_get_children(buttons);
+  for (GList* child = children; child; child = child->next) {
+    if (!GTK_IS_BUTTON(child->data) || !gtk_widget_get_visible(GTK_WIDGET(child->data))) continue;
+    GtkAllocation button;
+    gtk_widget_get_allocation(GTK_WIDGET(child->data), &button);
+    spans.emplace_back(button.x, button.x + button.width);
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(child->data));
+    int least = 0, natural = 0;
+    gtk_widget_get_preferred_width(label, &least, &natural);
+    EXPECT_LE(natural, button.width) << gtk_button_get_label(GTK_BUTTON(child->data));
+  }
+  g_list_free(children);
+  std::sort(spans.begin(), spans.end());
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans.front().first, 0);
+  EXPECT_EQ(spans.back().second, form::kTopButtonsWidth);
+  for (size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first) << "overlap";
 }
 
 // Run with VIREO_NO_TRAY=1 (no tray host on the desktop): the terminal goes on without its icon.
