@@ -7,9 +7,10 @@ import unittest
 
 from programs import ProgramFolder, ReferenceServer, processes_running, wait_for
 
-TOP_BUTTONS_TITLE = "顶部控制按钮"
-# Dui_TopButtion.xml: minimise, mute and close share its 90 x 30 pixels evenly.
-CLOSE_BUTTON_POINT = (75, 15)
+FRAME_TITLE = "校园广播信息发布终端"
+# The top buttons lie in the full-screen frame's top-right 90 x 30 pixels (Dui_TopButtion.xml):
+# minimise, mute and close share them evenly.
+CLOSE_BUTTON_POINT = (1920 - 90 + 75, 15)
 
 
 def xdotool(*args, timeout=60):
@@ -33,13 +34,13 @@ class CloseButton(unittest.TestCase):
         vigilo = os.path.join(self.folder.path, "Vigilo")
         self.folder.wait_for_log("Enter NotifyJobDone")  # logged in
         wait_for(lambda: processes_running(vigilo), what="the watchdog")
-        buttons = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", f"^{TOP_BUTTONS_TITLE}$"),
-                           what="the top buttons")
+        frame = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", f"^{FRAME_TITLE}$"),
+                         what="the content frame")
         with open(self.settings, "rb") as file:
             before = file.read()
 
         x, y = CLOSE_BUTTON_POINT
-        xdotool("mousemove", "--sync", "--window", buttons.splitlines()[0], str(x), str(y), "click", "1")
+        xdotool("mousemove", "--sync", "--window", frame.splitlines()[0], str(x), str(y), "click", "1")
 
         wait_for(lambda: not processes_running(vigilo), what="the watchdog to end")
         self.assertEqual(terminal.wait(timeout=30), -9, "killed at once, no orderly end")

@@ -58,14 +58,12 @@ void ToplevelWindow::SetVisible(bool visible) {
 void ToplevelWindow::SetGeometry(const Rect& rect) {
   m_mirror.SetSize(rect.Width(), rect.Height());
   const bool fullscreen = rect == PrimaryMonitorRect();
-  if (fullscreen) {
-    gtk_window_fullscreen(GTK_WINDOW(m_window));
-  } else {
-    if (m_fullscreen) gtk_window_unfullscreen(GTK_WINDOW(m_window));
-    gtk_window_move(GTK_WINDOW(m_window), rect.left, rect.top);
-    gtk_window_resize(GTK_WINDOW(m_window), std::max(1, rect.Width()), std::max(1, rect.Height()));
-  }
+  if (fullscreen) gtk_window_fullscreen(GTK_WINDOW(m_window));
+  else if (m_fullscreen) gtk_window_unfullscreen(GTK_WINDOW(m_window));
   m_fullscreen = fullscreen;
+  // Placed all the same: an X session without a window manager honours only this.
+  gtk_window_move(GTK_WINDOW(m_window), rect.left, rect.top);
+  gtk_window_resize(GTK_WINDOW(m_window), std::max(1, rect.Width()), std::max(1, rect.Height()));
 }
 
 void ToplevelWindow::SetEnabled(bool enabled) { gtk_widget_set_sensitive(m_window, enabled); }
