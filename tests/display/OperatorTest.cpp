@@ -129,6 +129,26 @@ bool Screenshot(ui::Window& window, const std::string& name) {
   return varied;
 }
 
+// The scrolled list of the window's open drop-down, or nullptr.
+GtkWidget* ShownDropDown(ui::Window& window) {
+  GtkWidget* found = nullptr;
+  gtk_container_forall(GTK_CONTAINER(GtkWindowOf(window)), [](GtkWidget* child, gpointer data) {
+    if (GTK_IS_POPOVER(child) && gtk_widget_get_mapped(child))
+      *static_cast<GtkWidget**>(data) = gtk_bin_get_child(GTK_BIN(child));
+  }, &found);
+  return found;
+}
+
+std::vector<int> RowHeights(GtkWidget* scroller) {
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(scroller));
+  GtkWidget* list = GTK_IS_VIEWPORT(viewport) ? gtk_bin_get_child(GTK_BIN(viewport)) : viewport;
+  std::vector<int> heights;
+  GList* rows = gtk_container_get_children(GTK_CONTAINER(list));
+  for (GList* row = rows; row; row = row->next) heights.push_back(gtk_widget_get_allocated_height(GTK_WIDGET(row->data)));
+  g_list_free(rows);
+  return heights;
+}
+
 // Clicks the message box's ok button once it shows, from a thread of its own:
 // the box runs a modal loop inside the click that opened it.
 class MessageBoxCloser {
@@ -242,6 +262,18 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
   // The mouse wheel over a combo box steps through its items.
   Click(id, buildings, kWheelDown);
   ASSERT_TRUE(PumpUntil([&] { return buildings->CurSel() == 1; }));
+  // Its drop-down as the layout sizes it: 630 wide, 64 for each building, rows 64 high.
+  Click(id, buildings);
+  GtkWidget* drop = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (drop = ShownDropDown(*window)) != nullptr; }, std::chrono::seconds(10)));
+  Draw();
+  GtkAllocation area;
+  gtk_widget_get_allocation(drop, &area);
+  EXPECT_EQ(area.width, 630);
+  EXPECT_EQ(area.height, 64 * 2);
+  EXPECT_EQ(RowHeights(drop), (std::vector<int>{64, 64}));
+  Xdotool("key Escape");
+  ASSERT_TRUE(PumpUntil([&] { return ShownDropDown(*window) == nullptr; }, std::chrono::seconds(10)));
   auto* rooms = window->Find<ui::Combo>("frametab2_cbo_62");
   ASSERT_EQ(rooms->Count(), 2);
   Click(id, rooms, kWheelDown);

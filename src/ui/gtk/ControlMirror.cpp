@@ -2,6 +2,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Window.h"
+#include "ui/gtk/DropDown.h"
 
 namespace ui {
 namespace {
@@ -59,8 +60,12 @@ std::string StyleOf(const Control& control) {
   const std::string& font = control.Attribute("font");
   if (!color.empty()) css += " color: " + color + ";";
   if (!font.empty()) css += " font-size: " + font + "px;";
-  if (control.ClassName() == "Button" || control.ClassName() == "Option")
-    css += " padding: 0; min-width: 0; min-height: 0;";
+  const bool button = control.ClassName() == "Button" || control.ClassName() == "Option";
+  if (button) css += " padding: 0; min-width: 0; min-height: 0;";
+  // A button with a text colour of its own lies on its layout's background, as the layout draws it.
+  if (button && !color.empty())
+    return css + " background: none; border-color: transparent; box-shadow: none; }"
+                 " *:checked, *:hover { background: rgba(255, 255, 255, 0.25); }";
   return css + " }";
 }
 
@@ -163,11 +168,7 @@ GtkWidget* ControlMirror::MakeContent(Control& control) {
                      }),
                      &control);
   } else if (kind == "Combo") {
-    widget = gtk_combo_box_text_new();
-    g_signal_connect(widget, "changed", G_CALLBACK(+[](GtkComboBox* box, gpointer data) {
-                       if (!Syncing(box)) static_cast<Combo*>(data)->SelectItem(gtk_combo_box_get_active(box));
-                     }),
-                     &control);
+    widget = MakeDropDown(static_cast<Combo&>(control));
   } else if (kind == "Slider") {
     widget = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
   }
@@ -185,6 +186,8 @@ void ControlMirror::UpdateContent(Control& control, GtkWidget* widget) {
     if (control.Text() != gtk_label_get_text(GTK_LABEL(widget))) gtk_label_set_text(GTK_LABEL(widget), text);
     const std::string align = control.Attribute("align");
     gtk_label_set_xalign(GTK_LABEL(widget), align == "left" ? 0.0f : align == "right" ? 1.0f : 0.5f);
+  } else if (kind == "Combo") {
+    SyncDropDown(widget);
   } else if (GTK_IS_BUTTON(widget)) {
     // A new label rebuilds the button's child.
     const char* shownText = gtk_button_get_label(GTK_BUTTON(widget));
@@ -193,12 +196,6 @@ void ControlMirror::UpdateContent(Control& control, GtkWidget* widget) {
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), static_cast<Option&>(control).IsSelected());
   } else if (GTK_IS_ENTRY(widget)) {
     if (control.Text() != gtk_entry_get_text(GTK_ENTRY(widget))) gtk_entry_set_text(GTK_ENTRY(widget), text);
-  } else if (GTK_IS_COMBO_BOX_TEXT(widget)) {
-    auto& combo = static_cast<Combo&>(control);
-    gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(widget));
-    for (int i = 0; i < combo.Count(); ++i)
-      gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget), combo.Item(i)->Text().c_str());
-    gtk_combo_box_set_active(GTK_COMBO_BOX(widget), combo.CurSel());
   } else if (GTK_IS_SCALE(widget)) {
     gtk_range_set_value(GTK_RANGE(widget), static_cast<Slider&>(control).Value());
   }
