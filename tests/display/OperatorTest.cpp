@@ -2,6 +2,7 @@
 // xdotool clicks and types into the real windows, the terminal talks to the
 // reference server on loopback.
 
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include "LogCapture.h"
@@ -36,10 +38,10 @@ using testing_support::PumpUntil;
 using testing_support::ReferenceServer;
 using Terminal = testing_support::TestTerminal;
 
-// Runs xdotool and answers what it printed, without the last line feed.
-std::string RunXdotool(const std::string& args) {
+// Runs a shell command and answers what it printed, without the last line feed.
+std::string RunCommand(const std::string& command) {
   std::string output;
-  FILE* pipe = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
   char line[256];
   while (pipe && fgets(line, sizeof line, pipe)) output += line;
   if (pipe) pclose(pipe);
@@ -47,18 +49,22 @@ std::string RunXdotool(const std::string& args) {
   return output;
 }
 
-// The same from the main thread, which keeps serving GTK meanwhile (clicks reach it).
-std::string Xdotool(const std::string& args) {
+std::string RunXdotool(const std::string& args) { return RunCommand("xdotool " + args); }
+
+// The same from the main thread, which keeps serving GTK and the terminal's bus meanwhile.
+std::string Command(const std::string& command) {
   std::string output;
   std::atomic<bool> done{false};
   std::thread runner([&] {
-    output = RunXdotool(args);
+    output = RunCommand(command);
     done = true;
   });
   PumpUntil([&] { return done.load(); });
   runner.join();
   return output;
 }
+
+std::string Xdotool(const std::string& args) { return Command("xdotool " + args); }
 
 // The X window of a shown window, by its title.
 std::string WindowId(const std::string& title) {
@@ -416,6 +422,109 @@ TEST(Operator, TheFrameCoversTheMonitorWithTheBarAlongItsBottomAndTheButtonsAtIt
   EXPECT_EQ(spans.front().first, 0);
   EXPECT_EQ(spans.back().second, form::kTopButtonsWidth);
   for (size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first) << "overlap";
+}
+
+constexpr const char* kWatcherXml = R"(<node>
+  <interface name="org.kde.StatusNotifierWatcher">
+    <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>
+    <method name="RegisterStatusNotifierHost"><arg type="s" direction="in"/></method>
+    <property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+    <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+    <property name="ProtocolVersion" type="i" access="read"/>
+  </interface>
+</node>)";
+
+// A desktop's StatusNotifierItem host, as far as the items see it: the watcher
+// on the session bus, on a connection of its own. It records each item.
+class NotifierWatcherStandIn {
+ public:
+  NotifierWatcherStandIn() {
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    m_bus = g_dbus_connection_new_for_address_sync(
+        address, GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
+    m_info = g_dbus_node_info_new_for_xml(kWatcherXml, nullptr);
+    static const GDBusInterfaceVTable vtable = {&NotifierWatcherStandIn::OnCall, &NotifierWatcherStandIn::OnGet,
+                                                nullptr, {}};
+    m_object = g_dbus_connection_register_object(m_bus, "/StatusNotifierWatcher", m_info->interfaces[0], &vtable,
+                                                 this, nullptr, nullptr);
+    // Owned at once: the terminal asks whether a host is there as it starts.
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        nullptr);
+    if (reply) g_variant_unref(reply);
+  }
+  ~NotifierWatcherStandIn() {
+    g_dbus_connection_unregister_object(m_bus, m_object);
+    g_dbus_node_info_unref(m_info);
+    g_object_unref(m_bus);
+  }
+
+  std::string sender;  // the item's bus name
+  std::string item;    // the object path or name it registered
+
+ private:
+  static void OnCall(GDBusConnection*, const gchar* caller, const gchar*, const gchar*, const gchar* method,
+                     GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+    auto* self = static_cast<NotifierWatcherStandIn*>(data);
+    if (std::string(method) == "RegisterStatusNotifierItem") {
+      const gchar* item = nullptr;
+      g_variant_get(parameters, "(&s)", &item);
+      self->sender = caller;
+      self->item = item;
+    }
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  }
+  static GVariant* OnGet(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
+                         GError**, gpointer) {
+    const std::string name(property);
+    if (name == "IsStatusNotifierHostRegistered") return g_variant_new_boolean(TRUE);
+    if (name == "ProtocolVersion") return g_variant_new_int32(0);
+    return g_variant_new_strv(nullptr, 0);
+  }
+
+  GDBusConnection* m_bus = nullptr;
+  GDBusNodeInfo* m_info = nullptr;
+  guint m_object = 0;
+};
+
+// Run with VIREO_NO_TRAY=1 under a session bus of the test's own: a desktop whose only tray is a
+// StatusNotifierItem host (GNOME with its AppIndicator extension, KDE).
+TEST(Operator, WithANotifierHostATrayTerminalIsAnItemWhoseMenuBringsItBack) {
+  const char* noTray = std::getenv("VIREO_NO_TRAY");
+  if (!noTray || std::string(noTray) != "1") GTEST_SKIP() << "an XEmbed tray host runs";
+  NotifierWatcherStandIn watcher;
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  LogCapture log;
+  Terminal terminal(server.RegisteredSettings(7, 22, 1));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown() && !watcher.item.empty(); }));
+  EXPECT_EQ(log.Count("托盘图标:StatusNotifierItem"), 1);
+
+  const std::string frameId = WindowId("校园广播信息发布终端");
+  Click(frameId, frame->TopButtons()->FindControl("btn_close"));
+  ASSERT_TRUE(PumpUntil([&] { return Iconified(*frame); })) << "to the tray";
+
+  // What a host does when the item's menu entry is chosen.
+  const std::string item = watcher.item[0] == '/' ? watcher.item : "/StatusNotifierItem";
+  const std::string menuPath = Command("gdbus call --session --dest " + watcher.sender + " --object-path " + item +
+                                       " --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu"
+                                       " | sed -n \"s/.*'\\(.*\\)'.*/\\1/p\"");
+  ASSERT_FALSE(menuPath.empty());
+  const std::string layout = Command("gdbus call --session --dest " + watcher.sender + " --object-path " + menuPath +
+                                     " --method com.canonical.dbusmenu.GetLayout -- 0 -1 '@as []'");
+  std::smatch entry;
+  ASSERT_TRUE(std::regex_search(layout, entry, std::regex(R"(\((\d+), \{[^}]*'label': <'显示终端'>)"))) << layout;
+  Command("gdbus call --session --dest " + watcher.sender + " --object-path " + menuPath +
+          " --method com.canonical.dbusmenu.Event " + entry[1].str() + " \"'clicked'\" '<int32 0>' 'uint32 0'");
+  EXPECT_TRUE(PumpUntil([&] { return !Iconified(*frame); }));
+  EXPECT_FALSE(frame->IsMinimized());
+  EXPECT_EQ(log.Count("Tray Icon Failed..."), 0);
 }
 
 // Run with VIREO_NO_TRAY=1 (no tray host on the desktop): the terminal goes on without its icon.

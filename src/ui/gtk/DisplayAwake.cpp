@@ -7,8 +7,7 @@
 #include <glog/logging.h>
 #include <gtk/gtk.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include "ui/gtk/SessionBus.h"
 
 namespace ui {
 namespace {
@@ -18,23 +17,6 @@ constexpr const char* kApplication = "Vireo";
 constexpr const char* kReason = "正在显示校园信息";
 // org.gnome.SessionManager's flag for "the session must not go idle".
 constexpr guint32 kGnomeInhibitIdle = 8;
-
-// The session bus, where the session has one. GIO would otherwise start a bus
-// of its own through dbus-launch, which nobody ends and no desktop listens on.
-GDBusConnection* SessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code ignored;
-  const bool userBus = runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
-  if ((!address || !*address) && !userBus) return nullptr;
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    LOG(INFO) << "无法连接会话总线:" << error->message;
-    g_error_free(error);
-  }
-  return bus;
-}
 
 }  // namespace
 
@@ -64,7 +46,7 @@ DisplayAwake::DisplayAwake() {
     LOG(INFO) << "不是 X11 显示，屏幕保护与电源管理交给会话的空闲抑制";
   }
 
-  m_bus = SessionBus();
+  m_bus = SessionBusIfAny();
   if (!m_bus) {
     LOG(INFO) << "没有会话总线，不申请空闲抑制";
     return;

@@ -3,6 +3,8 @@
 #include "ui/Window.h"
 #include "ui/gtk/CompanionWindow.h"
 #include "ui/gtk/DisplayAwake.h"
+#include "ui/gtk/NotifierItemTray.h"
+#include "ui/gtk/SessionBus.h"
 #include "ui/gtk/StatusIconTray.h"
 #include "ui/gtk/ToplevelWindow.h"
 
@@ -25,6 +27,12 @@ class GtkPainter : public Painter {
   void KeepDisplayAwake(bool awake) override { m_awake.Hold(awake); }
   std::unique_ptr<TrayIcon> CreateTrayIcon(Window& owner, const std::string& tip,
                                            std::function<void()> failed) override {
+    // A desktop with a StatusNotifierItem host has no XEmbed tray, or only one that
+    // translates into it; an XEmbed tray host may still start after the terminal.
+    GDBusConnection* bus = SessionBusIfAny();
+    const bool notifierHost = bus && NameHasOwner(bus, "org.kde.StatusNotifierWatcher");
+    if (bus) g_object_unref(bus);
+    if (notifierHost) return MakeNotifierItemTray(owner, tip);
     return MakeStatusIconTray(owner, tip, std::move(failed));
   }
 

@@ -1,5 +1,6 @@
 #include "ui/gtk/StatusIconTray.h"
 
+#include <glog/logging.h>
 #include <gtk/gtk.h>
 
 #include "ui/Window.h"
@@ -41,7 +42,13 @@ class GtkTrayIcon : public TrayIcon {
   static gboolean CheckEmbedded(gpointer data) {
     auto* self = static_cast<GtkTrayIcon*>(data);
     self->m_check = 0;
-    if (!gtk_status_icon_is_embedded(self->m_icon)) self->m_failed();
+    if (gtk_status_icon_is_embedded(self->m_icon)) {
+      LOG(INFO) << "托盘图标:XEmbed";
+    } else {
+      // The owner's minimise still reaches the task bar or the overview: nothing is lost.
+      LOG(INFO) << "没有托盘，终端最小化到任务栏";
+      self->m_failed();
+    }
     return G_SOURCE_REMOVE;
   }
 
