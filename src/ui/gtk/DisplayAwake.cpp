@@ -7,6 +7,7 @@
 #include <glog/logging.h>
 #include <gtk/gtk.h>
 
+#include "ui/gtk/GnomeOverview.h"
 #include "ui/gtk/SessionBus.h"
 
 namespace ui {
@@ -101,6 +102,7 @@ void DisplayAwake::Hold(bool awake) {
       LOG(INFO) << "不再保持屏幕常亮:X 屏幕保护已恢复";
     }
   }
+  if (awake && m_bus) LeaveGnomeOverview(m_bus);
   for (auto& [name, inhibitor] : m_inhibitors) {
     if (awake && inhibitor->present) TakeInhibit(*inhibitor);
     else if (!awake) ReleaseInhibit(*inhibitor);

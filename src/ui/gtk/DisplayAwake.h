@@ -2,7 +2,8 @@
 // Keeps the display on while the terminal shows: on an X server the screen
 // saver suspended and the monitor kept powered (asserted again every minute,
 // since other clients may change both), and on a desktop session an idle
-// inhibitor on the session bus, taken again when the service comes back.
+// inhibitor on the session bus, taken again when the service comes back. Each
+// time the terminal comes into sight, GNOME's overview is left for it.
 
 #include <gio/gio.h>
 

@@ -1,0 +1,64 @@
+"""The terminal in a GNOME session on Wayland (with-gnome), as a stock Debian 12
+desktop runs it: the frame over the whole monitor above GNOME's panel, the bar
+along its bottom, the top buttons at its top right."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+from programs import ReferenceServer, registered_terminal, wait_for
+
+SCREENS = os.environ.get("VIREO_SCREENSHOT_DIR", tempfile.gettempdir())
+WIDTH, HEIGHT = 1920, 1080
+CLOCK_EDGE = (0x0B, 0x1E, 0x3A)  # the clock page's edge
+BAR = (0x10, 0x29, 0x4B)  # #F0102A4C over the frame
+
+
+def screenshot(name):
+    """The screen as GNOME's own screenshot tool takes it: the path and its RGB bytes."""
+    path = os.path.join(SCREENS, name + ".png")
+    subprocess.run(["gnome-screenshot", "-f", path], check=True, timeout=60, capture_output=True)
+    raw = subprocess.run(["gst-launch-1.0", "-q", "filesrc", f"location={path}", "!", "pngdec", "!", "videoconvert",
+                          "!", "video/x-raw,format=RGB", "!", "fdsink"], check=True, capture_output=True,
+                         timeout=60).stdout
+    return path, raw
+
+
+def pixel(raw, x, y):
+    at = (y * WIDTH + x) * 3
+    return tuple(raw[at:at + 3])
+
+
+def near(colour, expected, tolerance=8):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+class GnomeWayland(unittest.TestCase):
+    def test_the_frame_covers_the_monitor_with_its_bar_and_buttons(self):
+        server = ReferenceServer()
+        self.addCleanup(server.close)
+        folder = registered_terminal(server)
+        self.addCleanup(folder.close)
+        folder.start(env=folder.environment(headless=False))
+        folder.wait_for_log("Enter NotifyJobDone")
+        os.makedirs(SCREENS, exist_ok=True)
+
+        seen = {}
+
+        def placed():
+            _, raw = screenshot("gnome_wayland_clock")
+            seen.update(corner=pixel(raw, 4, 4), top_right=pixel(raw, 1700, 4), bar=pixel(raw, 4, HEIGHT - 36),
+                        bar_right=pixel(raw, WIDTH - 4, HEIGHT - 4), buttons=pixel(raw, WIDTH - 60, 3))
+            return (near(seen["corner"], CLOCK_EDGE) and near(seen["top_right"], CLOCK_EDGE)
+                    and near(seen["bar"], BAR) and near(seen["bar_right"], BAR)
+                    and max(seen["buttons"]) < 20)
+        try:
+            wait_for(placed, timeout=60, what="the frame over the whole monitor")
+        except AssertionError:
+            self.fail(f"GNOME shows something else: {seen}")
+        self.assertIn("已离开 GNOME 概览", folder.log_text(), "the log-in's overview left for the terminal")
+
+
+if __name__ == "__main__":
+    unittest.main()
