@@ -1,10 +1,12 @@
 """The terminal in a GNOME session on Wayland (with-gnome), as a stock Debian 12
 desktop runs it: the frame over the whole monitor above GNOME's panel, the bar
-along its bottom, the top buttons at its top right."""
+along its bottom, the top buttons at its top right; an idle session neither
+blanks nor locks it."""
 
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 from programs import ReferenceServer, registered_terminal, wait_for
@@ -25,6 +27,13 @@ def screenshot(name):
     return path, raw
 
 
+def screen_shield_active():
+    """GNOME's lock screen or idle blanking, as its own service answers."""
+    return subprocess.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell.ScreenShield", "--object-path",
+                           "/org/gnome/ScreenSaver", "--method", "org.gnome.ScreenSaver.GetActive"],
+                          capture_output=True, text=True, timeout=30).stdout.strip()
+
+
 def pixel(raw, x, y):
     at = (y * WIDTH + x) * 3
     return tuple(raw[at:at + 3])
@@ -35,7 +44,7 @@ def near(colour, expected, tolerance=8):
 
 
 class GnomeWayland(unittest.TestCase):
-    def test_the_frame_covers_the_monitor_with_its_bar_and_buttons(self):
+    def test_the_frame_covers_the_monitor_and_the_session_never_blanks_it(self):
         server = ReferenceServer()
         self.addCleanup(server.close)
         folder = registered_terminal(server)
@@ -58,6 +67,15 @@ class GnomeWayland(unittest.TestCase):
         except AssertionError:
             self.fail(f"GNOME shows something else: {seen}")
         self.assertIn("已离开 GNOME 概览", folder.log_text(), "the log-in's overview left for the terminal")
+
+        # The session goes idle 10 s after the last input; four times that later it is neither
+        # blanked nor locked.
+        folder.wait_for_log("已申请空闲抑制:org.gnome.SessionManager")
+        subprocess.run(["gsettings", "set", "org.gnome.desktop.session", "idle-delay", "10"], check=True)
+        deadline = time.monotonic() + 40
+        while time.monotonic() < deadline:
+            self.assertEqual(screen_shield_active(), "(false,)", "the session blanked or locked the terminal")
+            time.sleep(1)
 
 
 if __name__ == "__main__":
