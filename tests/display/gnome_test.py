@@ -77,6 +77,37 @@ class GnomeWayland(unittest.TestCase):
             self.assertEqual(screen_shield_active(), "(false,)", "the session blanked or locked the terminal")
             time.sleep(1)
 
+    def test_a_minimised_frame_comes_back_for_an_alarm(self):
+        server = ReferenceServer()
+        self.addCleanup(server.close)
+        folder = registered_terminal(server)
+        self.addCleanup(folder.close)
+        # An alarm's end sends a tray terminal back to the tray.
+        settings_file = os.path.join(folder.path, "basic.ini")
+        with open(settings_file) as settings:
+            tray_settings = settings.read().replace("tray=0", "tray=1")
+        with open(settings_file, "w") as settings:
+            settings.write(tray_settings)
+        folder.start(env=folder.environment(headless=False))
+        folder.wait_for_log("Enter NotifyJobDone")
+        os.makedirs(SCREENS, exist_ok=True)
+
+        def alarm(sub_type):
+            server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": sub_type, "body": ""})
+
+        def corner(name):
+            _, raw = screenshot(name)
+            return pixel(raw, 4, 40)
+        alarm(3009)
+        wait_for(lambda: corner("gnome_wayland_alarm")[0] > 150, timeout=60, what="the alarm page")
+        alarm(3010)
+        wait_for(lambda: corner("gnome_wayland_minimised")[0] < 100 and not near(corner("gnome_wayland_minimised"),
+                                                                               CLOCK_EDGE),
+                 timeout=60, what="the frame minimised: GNOME's desktop")
+        alarm(3009)
+        wait_for(lambda: corner("gnome_wayland_alarm_again")[0] > 150, timeout=60,
+                 what="the minimised frame back with the alarm page")
+
 
 if __name__ == "__main__":
     unittest.main()
