@@ -68,6 +68,12 @@ class KioskSession(unittest.TestCase):
             r, g, b = pixel(shot, 0.5, 0.05)
             return b > r + 40 and r < 40 and pixel(shot, 0.02, 0.97) != (0, 0, 0)
         wait_for(looks_right, what="the clock page over the whole screen")
+        screens = os.environ.get("VIREO_SCREENSHOT_DIR")
+        if screens:
+            os.makedirs(screens, exist_ok=True)
+            subprocess.run(["gst-launch-1.0", "-q", "ximagesrc", "use-damage=false", "num-buffers=1", "!",
+                            "videoconvert", "!", "pngenc", "!", "filesink",
+                            f"location={os.path.join(screens, 'kiosk_session.png')}"], check=True, timeout=60)
 
 
 if __name__ == "__main__":
