@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BusStandIn.h"
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
@@ -38,30 +39,10 @@ constexpr const char* kScreenSaverXml = R"(<node>
   </interface>
 </node>)";
 
-// org.freedesktop.ScreenSaver on the session bus, on a connection of its own; it records each call.
+// org.freedesktop.ScreenSaver as a desktop has it; it records each call.
 class ScreenSaverStandIn {
  public:
-  ScreenSaverStandIn() {
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    m_bus = g_dbus_connection_new_for_address_sync(
-        address, GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
-    m_info = g_dbus_node_info_new_for_xml(kScreenSaverXml, nullptr);
-    static const GDBusInterfaceVTable vtable = {&ScreenSaverStandIn::OnCall, nullptr, nullptr, {}};
-    m_object = g_dbus_connection_register_object(m_bus, "/org/freedesktop/ScreenSaver", m_info->interfaces[0],
-                                                 &vtable, this, nullptr, nullptr);
-    m_name = g_bus_own_name_on_connection(m_bus, "org.freedesktop.ScreenSaver", G_BUS_NAME_OWNER_FLAGS_NONE,
-                                          nullptr, nullptr, nullptr, nullptr);
-  }
-  ~ScreenSaverStandIn() {
-    g_bus_unown_name(m_name);
-    g_dbus_connection_unregister_object(m_bus, m_object);
-    g_dbus_node_info_unref(m_info);
-    g_object_unref(m_bus);
-  }
-  bool Connected() const { return m_bus && m_object; }
+  bool Connected() const { return m_service.Serving(); }
 
   std::vector<std::string> calls;  // "Inhibit Vireo", "UnInhibit <cookie>"
 
@@ -84,11 +65,10 @@ class ScreenSaverStandIn {
       g_dbus_method_invocation_return_value(invocation, nullptr);
     }
   }
+  static constexpr GDBusInterfaceVTable kVtable = {&ScreenSaverStandIn::OnCall, nullptr, nullptr, {}};
 
-  GDBusConnection* m_bus = nullptr;
-  GDBusNodeInfo* m_info = nullptr;
-  guint m_object = 0;
-  guint m_name = 0;
+  testing_support::BusStandIn m_service{kScreenSaverXml, "/org/freedesktop/ScreenSaver",
+                                        "org.freedesktop.ScreenSaver", kVtable, this};
 };
 
 Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }

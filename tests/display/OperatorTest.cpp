@@ -17,6 +17,7 @@
 #include <regex>
 #include <thread>
 
+#include "BusStandIn.h"
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
@@ -434,35 +435,10 @@ constexpr const char* kWatcherXml = R"(<node>
   </interface>
 </node>)";
 
-// A desktop's StatusNotifierItem host, as far as the items see it: the watcher
-// on the session bus, on a connection of its own. It records each item.
+// A desktop's StatusNotifierItem host, as far as the items see it: the watcher.
+// It records each item.
 class NotifierWatcherStandIn {
  public:
-  NotifierWatcherStandIn() {
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    m_bus = g_dbus_connection_new_for_address_sync(
-        address, GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
-    m_info = g_dbus_node_info_new_for_xml(kWatcherXml, nullptr);
-    static const GDBusInterfaceVTable vtable = {&NotifierWatcherStandIn::OnCall, &NotifierWatcherStandIn::OnGet,
-                                                nullptr, {}};
-    m_object = g_dbus_connection_register_object(m_bus, "/StatusNotifierWatcher", m_info->interfaces[0], &vtable,
-                                                 this, nullptr, nullptr);
-    // Owned at once: the terminal asks whether a host is there as it starts.
-    GVariant* reply = g_dbus_connection_call_sync(
-        m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        nullptr);
-    if (reply) g_variant_unref(reply);
-  }
-  ~NotifierWatcherStandIn() {
-    g_dbus_connection_unregister_object(m_bus, m_object);
-    g_dbus_node_info_unref(m_info);
-    g_object_unref(m_bus);
-  }
-
   std::string sender;  // the item's bus name
   std::string item;    // the object path or name it registered
 
@@ -485,10 +461,12 @@ class NotifierWatcherStandIn {
     if (name == "ProtocolVersion") return g_variant_new_int32(0);
     return g_variant_new_strv(nullptr, 0);
   }
+  static constexpr GDBusInterfaceVTable kVtable = {&NotifierWatcherStandIn::OnCall, &NotifierWatcherStandIn::OnGet,
+                                                   nullptr, {}};
 
-  GDBusConnection* m_bus = nullptr;
-  GDBusNodeInfo* m_info = nullptr;
-  guint m_object = 0;
+  // Its name owned at once: the terminal asks whether a host is there as it starts.
+  testing_support::BusStandIn m_service{kWatcherXml, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                                        kVtable, this};
 };
 
 // Run with VIREO_NO_TRAY=1 under a session bus of the test's own: a desktop whose only tray is a
