@@ -2,6 +2,8 @@
 // the status reports.
 
 #include <glog/logging.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
@@ -63,8 +65,10 @@ void GlobalApp::SetMuted(bool muted) {
 
 void GlobalApp::EndTerminalAtOnce() {
   LOG(INFO) << "关闭终端";
-  sys::KillAllNamed("Vigilo", false);
-  sys::KillProcessByName(L"Vireo");
+  // This user's watchdog from this folder first, then this process by its id:
+  // another user's terminal is none of ours.
+  for (const pid_t watchdog : sys::ProcessesOfProgram(m_strExeDir + "Vigilo")) kill(watchdog, SIGKILL);
+  kill(getpid(), SIGKILL);
 }
 
 void GlobalApp::EndProgram() {

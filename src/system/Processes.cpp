@@ -1,6 +1,7 @@
 #include "system/Processes.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,31 +12,20 @@
 #include <set>
 #include <sstream>
 
-#include "tools/TextCodec.h"
 
 namespace sys {
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::string ImageOf(pid_t pid) {
-  const std::string folder = "/proc/" + std::to_string(pid);
+// The program file of `pid`, or empty text when it cannot be read.
+std::string ProgramOf(pid_t pid) {
   char target[PATH_MAX];
-  const ssize_t length = readlink((folder + "/exe").c_str(), target, sizeof(target) - 1);
-  if (length > 0) {
-    std::string path(target, static_cast<size_t>(length));
-    static const std::string kDeleted = " (deleted)";  // a program file replaced while it runs
-    if (path.size() > kDeleted.size() && path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
-      path.erase(path.size() - kDeleted.size());
-    return path.substr(path.rfind('/') + 1);
-  }
-  std::ifstream comm(folder + "/comm");  // kernel threads and processes of other users
-  std::string name;
-  std::getline(comm, name);
-  return name;
+  const ssize_t length = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof(target) - 1);
+  if (length <= 0) return std::string();
+  std::string path(target, static_cast<size_t>(length));
+  static const std::string kDeleted = " (deleted)";  // a program file replaced while it runs
+  if (path.size() > kDeleted.size() && path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+    path.erase(path.size() - kDeleted.size());
+  return path;
 }
 
 struct ProcessStat {
@@ -67,44 +57,33 @@ std::vector<ProcessEntry> ListProcesses() {
     const ProcessStat stat = ReadStat(pid);
     // A zombie has ended; only its parent has not collected it yet.
     if (stat.state == 'Z' || stat.state == 'X') continue;
-    std::string image = ImageOf(pid);
-    if (image.empty()) continue;  // ended while we looked
-    processes.push_back({pid, stat.parent, std::move(image)});
+    struct stat owner {};
+    if (::stat(entry.path().c_str(), &owner) != 0) continue;  // ended while we looked
+    processes.push_back({pid, stat.parent, owner.st_uid, ProgramOf(pid)});
   }
   std::sort(processes.begin(), processes.end(),
             [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
   return processes;
 }
 
-std::vector<pid_t> ProcessesNamed(const std::string& image) {
+std::vector<pid_t> ProcessesOfProgram(const std::string& path) {
   std::vector<pid_t> pids;
   for (const auto& process : ListProcesses())
-    if (process.image == image) pids.push_back(process.pid);
+    if (process.user == geteuid() && process.path == path) pids.push_back(process.pid);
   return pids;
 }
 
-bool KillProcessByName(const std::wstring& image) {
-  std::string wanted;
-  tools::ToLocalText(image, wanted);
-  wanted = Lower(wanted);
-  for (const auto& process : ListProcesses()) {
-    if (Lower(process.image) == wanted) return kill(process.pid, SIGKILL) == 0;
-  }
-  return false;
-}
-
-int KillAllNamed(const std::string& image, bool withDescendants) {
+int KillWithDescendants(const std::vector<pid_t>& pids, pid_t spared) {
   const auto processes = ListProcesses();
-  std::set<pid_t> doomed;
-  for (const auto& process : processes)
-    if (process.image == image) doomed.insert(process.pid);
+  std::set<pid_t> doomed(pids.begin(), pids.end());
   // Children are listed after their parents in most cases, not all: repeat until nothing is added.
-  for (bool grew = withDescendants; grew;) {
+  for (bool grew = true; grew;) {
     grew = false;
     for (const auto& process : processes) {
       if (doomed.count(process.parent) && doomed.insert(process.pid).second) grew = true;
     }
   }
+  doomed.erase(spared);
   int signalled = 0;
   for (const pid_t pid : doomed) signalled += kill(pid, SIGKILL) == 0;
   return signalled;

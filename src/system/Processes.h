@@ -1,5 +1,5 @@
 #pragma once
-// Running processes by image name, read from /proc.
+// Running processes, read from /proc: this user's by program file, and ending them with their descendants.
 
 #include <sys/types.h>
 
@@ -11,21 +11,19 @@ namespace sys {
 struct ProcessEntry {
   pid_t pid = 0;
   pid_t parent = 0;
-  std::string image;  // the program file's name, without its folder
+  uid_t user = 0;
+  std::string path;  // the program file; empty where it cannot be read (another user's process)
 };
 
 // Every running process, in process-id order; ended ones not yet collected by their parent are left out.
 std::vector<ProcessEntry> ListProcesses();
 
-// Process ids whose image name is exactly `image` (case-sensitive).
-std::vector<pid_t> ProcessesNamed(const std::string& image);
+// This user's processes that run the program file `path`: another user's
+// terminal, or one run from another folder, is none of ours.
+std::vector<pid_t> ProcessesOfProgram(const std::string& path);
 
-// Kills the first process whose image name equals `image` once both are
-// lower-cased. True when one was killed.
-bool KillProcessByName(const std::wstring& image);
-
-// Kills every process named exactly `image`, and with `withDescendants` their
-// descendants too. Returns how many processes were signalled.
-int KillAllNamed(const std::string& image, bool withDescendants);
+// SIGKILL to `pids` and every process descending from them, `spared` (the
+// caller, which may descend from them) excepted. Returns how many were signalled.
+int KillWithDescendants(const std::vector<pid_t>& pids, pid_t spared);
 
 }  // namespace sys

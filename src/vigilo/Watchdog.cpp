@@ -13,17 +13,19 @@ namespace vigilo {
 
 void RunPass(const std::string& ownFolder) {
   sys::ReapExitedPrograms();
-  const auto terminals = sys::ProcessesNamed(kTerminalImage);
+  // Only this user's terminals from this folder: a second user's session runs its own.
+  const std::string path = ownFolder + kTerminalImage;
+  const auto terminals = sys::ProcessesOfProgram(path);
   LOG(INFO) << "进程id:" << (terminals.empty() ? 0 : terminals.front());
   if (terminals.empty()) {
-    const std::string path = ownFolder + kTerminalImage;
     if (access(path.c_str(), X_OK) == 0) sys::StartProgram(path, {path});
     return;
   }
   if (terminals.size() != kHealthyTerminalProcesses) {
     LOG(INFO) << "进程个数:" << terminals.size();
-    // The next pass finds none and starts a fresh one.
-    sys::KillAllNamed(kTerminalImage, /*withDescendants=*/true);
+    // The next pass finds none and starts a fresh one; the watchdog descends from
+    // the terminal that started it and must outlive it.
+    sys::KillWithDescendants(terminals, getpid());
   }
 }
 

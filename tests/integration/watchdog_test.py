@@ -95,6 +95,46 @@ class Watchdog(unittest.TestCase):
         self.assertEqual(len(restarted), 1)
         self.assertNotIn(restarted[0], [s.pid for s in stand_ins])
 
+    def test_another_users_or_another_folders_terminal_is_left_alone(self):
+        self.use_stand_in()
+        elsewhere = ProgramFolder(watchdog=None)
+        self.addCleanup(elsewhere.close)
+        other_folder = os.path.join(elsewhere.path, "Vireo")
+        os.remove(other_folder)
+        shutil.copy(STAND_IN, other_folder)
+        strangers = [subprocess.Popen([other_folder], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)]
+        if os.geteuid() == 0:  # a second desktop user's terminal from the same folder
+            os.chmod(self.folder.root, 0o755)
+            strangers.append(subprocess.Popen([self.terminal], user=65534, group=65534, stdin=subprocess.DEVNULL,
+                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for stranger in strangers:
+            self.addCleanup(stranger.wait)
+            self.addCleanup(stranger.kill)
+
+        self.start_vigilo()
+        own = wait_for(lambda: [p for p in processes_running(self.terminal) if p not in {s.pid for s in strangers}],
+                       timeout=FIRST_DELAY + 3 * PASS, what="its own terminal")
+        passes = self.log().count("进程id:")
+        wait_for(lambda: self.log().count("进程id:") >= passes + 2, timeout=4 * PASS, what="two more passes")
+        self.assertNotIn("进程个数", self.log())
+        self.assertTrue(all(s.poll() is None for s in strangers), "the watchdog killed a terminal not its own")
+        self.assertEqual([p for p in processes_running(self.terminal) if p not in {s.pid for s in strangers}], own)
+
+    def test_a_watchdog_started_by_a_terminal_outlives_ending_it(self):
+        self.use_stand_in()
+        # The first terminal starts the watchdog, as Vireo does; a second one makes two.
+        first = self.start_stand_in("--start", self.vigilo)
+        vigilo = wait_for(lambda: processes_running(self.vigilo), what="the watchdog")
+        second = self.start_stand_in()
+        wait_for(lambda: first.poll() is not None and second.poll() is not None, timeout=FIRST_DELAY + 3 * PASS,
+                 what="both terminals to be killed")
+        self.assertIn("进程个数:2", self.log())
+        restarted = wait_for(lambda: processes_running(self.terminal), timeout=3 * PASS,
+                             what="one terminal started by the watchdog that survived")
+        self.assertEqual(len(restarted), 1)
+        self.assertEqual(processes_running(self.vigilo), vigilo)
+
     def test_without_a_terminal_beside_it_it_only_looks(self):
         self.start_vigilo()
         wait_for(lambda: self.log().count("进程id:0") >= 2, timeout=FIRST_DELAY + 3 * PASS,

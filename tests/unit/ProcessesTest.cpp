@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,21 +14,21 @@
 
 #include "WaitFor.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::WaitFor;
 
-// Copies of `sleep` under a name no other process has, so nothing else is killed.
+// Copies of `sleep` in folders of the test's own, so nothing else is counted or killed.
 class ProbeProcesses : public testing::Test {
  protected:
   void SetUp() override {
     m_folder = fs::temp_directory_path() / ("vireo-probe-" + std::to_string(getpid()));
-    fs::create_directories(m_folder);
-    m_image = "kill_probe_" + std::to_string(getpid());
-    fs::copy_file("/bin/sleep", m_folder / m_image);
+    for (const char* copy : {"one", "other"}) {
+      fs::create_directories(m_folder / copy);
+      fs::copy_file("/bin/sleep", m_folder / copy / "Vireo");
+    }
+    fs::permissions(m_folder, fs::perms::all, fs::perm_options::add);  // another user may run the copies
   }
   void TearDown() override {
     for (const pid_t pid : m_pids) {
@@ -37,11 +37,18 @@ class ProbeProcesses : public testing::Test {
     }
     fs::remove_all(m_folder);
   }
-  pid_t Start() {
-    const std::string path = (m_folder / m_image).string();
-    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("600"), nullptr};
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  std::string Program(const char* copy) const { return (m_folder / copy / "Vireo").string(); }
+  // `program` with `arguments`; as the user `user` when it is not -1 (root only).
+  pid_t Start(const std::string& program, std::vector<std::string> arguments = {"600"}, uid_t user = -1) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
     m_pids.push_back(pid);
     return pid;
   }
@@ -51,33 +58,55 @@ class ProbeProcesses : public testing::Test {
   }
 
   fs::path m_folder;
-  std::string m_image;
   std::vector<pid_t> m_pids;
 };
 
-TEST_F(ProbeProcesses, KillByNameIgnoresCaseAndKillsOnlyTheFirst) {
-  const pid_t first = Start();
-  const pid_t second = Start();
-  ASSERT_TRUE(WaitFor([&] { return sys::ProcessesNamed(m_image).size() == 2; }));
-
-  std::wstring upper(m_image.begin(), m_image.end());
-  for (auto& c : upper) c = static_cast<wchar_t>(towupper(c));
-  EXPECT_TRUE(sys::KillProcessByName(upper));
-  EXPECT_TRUE(WaitFor([&] { return !Running(first); }));
-  EXPECT_TRUE(Running(second));
-  EXPECT_EQ(sys::ProcessesNamed(m_image), std::vector<pid_t>{second});
-
-  EXPECT_FALSE(sys::KillProcessByName(L"no_such_program_here"));
+std::vector<pid_t> Sorted(std::vector<pid_t> pids) {
+  std::sort(pids.begin(), pids.end());
+  return pids;
 }
 
-TEST_F(ProbeProcesses, NamesAreExactWhenCounting) {
-  Start();
-  ASSERT_TRUE(WaitFor([&] { return sys::ProcessesNamed(m_image).size() == 1; }));
-  std::string upper = m_image;
-  for (auto& c : upper) c = static_cast<char>(toupper(c));
-  EXPECT_TRUE(sys::ProcessesNamed(upper).empty());
-  EXPECT_EQ(sys::KillAllNamed(m_image, false), 1);
-  EXPECT_TRUE(WaitFor([&] { return sys::ProcessesNamed(m_image).empty(); }));
+// Another user's terminal, or one run from another folder, is none of ours.
+TEST_F(ProbeProcesses, OnlyThisUsersProcessesOfTheSameProgramFileCount) {
+  const pid_t first = Start(Program("one"));
+  const pid_t second = Start(Program("one"));
+  const pid_t elsewhere = Start(Program("other"));
+  const bool root = geteuid() == 0;
+  if (root) Start(Program("one"), {"600"}, 65534);  // nobody's
+  ASSERT_TRUE(WaitFor([&] {
+    return sys::ProcessesOfProgram(Program("one")).size() == 2 &&
+           sys::ProcessesOfProgram(Program("other")).size() == 1;
+  }));
+  if (root) {
+    ASSERT_TRUE(WaitFor([&] {
+      int nobodys = 0;
+      for (const auto& process : sys::ListProcesses())
+        nobodys += process.user == 65534 && process.path == Program("one");
+      return nobodys == 1;
+    })) << "the other user's copy runs";
+  }
+  EXPECT_EQ(Sorted(sys::ProcessesOfProgram(Program("one"))), Sorted({first, second}));
+  EXPECT_EQ(sys::ProcessesOfProgram(Program("other")), std::vector<pid_t>{elsewhere});
+  EXPECT_TRUE(sys::ProcessesOfProgram((m_folder / "Vireo").string()).empty());
+}
+
+// The watchdog descends from the terminal that started it, and ends that terminal.
+TEST_F(ProbeProcesses, KillingATreeSparesTheCallerWithinIt) {
+  // A parent (a shell) with two children: the one spared, and one that goes.
+  const std::string script = Program("one") + " 600 & " + Program("one") + " 600 & wait";
+  const pid_t parent = Start("/bin/sh", {"-c", script});
+  std::vector<pid_t> children;
+  ASSERT_TRUE(WaitFor([&] {
+    children.clear();
+    for (const auto& process : sys::ListProcesses())
+      if (process.parent == parent) children.push_back(process.pid);
+    return children.size() == 2;
+  }));
+  const pid_t spared = children[0];
+  EXPECT_EQ(sys::KillWithDescendants({parent}, spared), 2);
+  EXPECT_TRUE(WaitFor([&] { return !Running(parent); }));
+  EXPECT_TRUE(WaitFor([&] { return sys::ProcessesOfProgram(Program("one")) == std::vector<pid_t>{spared}; }));
+  kill(spared, SIGKILL);
 }
 
 // Our children that have ended and not been reaped.
