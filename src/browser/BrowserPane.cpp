@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "tools/LogExcerpt.h"
 #include "ui/MainLoop.h"
 #include "ui/Window.h"
 
@@ -40,7 +41,8 @@ void CCefBrowserUI::DoInit() {
 
 void CCefBrowserUI::LoadURL(const std::string& url) {
   Enqueue([this, url](WebView& view) {
-    LOG(INFO) << "[" << Name() << "] 加载:" << url;
+    // A page's address carries the server's file lists and names: an excerpt only.
+    LOG(INFO) << "[" << Name() << "] 加载:" << tools::LogExcerpt(url);
     m_loadingUrl = url;
     m_loadAsked = std::chrono::steady_clock::now();
     view.LoadUrl(url);
@@ -79,7 +81,7 @@ void CCefBrowserUI::OnLoadEnd() {
   }
   if (m_loadingUrl.empty()) return;  // a reload of the engine's own
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadAsked);
-  LOG(INFO) << "[" << Name() << "] 加载完成:" << m_loadingUrl << " " << elapsed.count() << "ms";
+  LOG(INFO) << "[" << Name() << "] 加载完成:" << tools::LogExcerpt(m_loadingUrl) << " " << elapsed.count() << "ms";
   m_loadingUrl.clear();
 }
 

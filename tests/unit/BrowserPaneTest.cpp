@@ -90,6 +90,19 @@ TEST_F(BrowserPaneTest, AFinishedLoadIsLoggedWithItsTime) {
   EXPECT_EQ(log.Count("加载完成"), 1);
 }
 
+// The server's file lists and names make long addresses: the view loads the whole, the log has an excerpt.
+TEST_F(BrowserPaneTest, ALongAddressIsLoggedAsAnExcerpt) {
+  Settle();
+  LogCapture log;
+  const std::string address = "http://127.0.0.1/WebResource/content.html?files=" + std::string(7900, 'a');
+  m_left->LoadURL(address);
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("加载完成") == 1; }));
+  EXPECT_EQ(m_leftView->Calls().back(), "load " + address);
+  const std::string excerpt = R"(http://127\.0\.0\.1/WebResource/content\.html\?files=a{976}\.\.\.\(共7948字节\))";
+  EXPECT_EQ(log.CountMatching(std::regex(R"(^\[pane_left\] 加载:)" + excerpt + "$")), 1);
+  EXPECT_EQ(log.CountMatching(std::regex(R"(^\[pane_left\] 加载完成:)" + excerpt + R"( \d+ms$)")), 1);
+}
+
 // A headless terminal reconnects for weeks: the fake view keeps only its latest calls.
 TEST_F(BrowserPaneTest, TheFakeViewKeepsOnlyItsLatestCalls) {
   Settle();
