@@ -2,6 +2,9 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <regex>
+
 #include <stdexcept>
 
 #include "payloads/JsonUtil.h"
@@ -55,6 +58,29 @@ JobScheduler::ServerReading JobScheduler::ReadServerTime() const {
   return {std::move(text), std::chrono::floor<std::chrono::seconds>(middle)};
 }
 
+namespace {
+
+// "HH:MM:SS" within one day: a job's times are read against the server's date.
+bool IsTimeOfDay(const std::string& text) {
+  static const std::regex kTime(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d)");
+  return std::regex_match(text, kTime);
+}
+
+// One entry whose times cannot be read would fail every step and hold the day's
+// other jobs: it is left out, and said so once, when the list arrives.
+std::vector<JobEntry> JobsWithReadableTimes(std::vector<JobEntry> jobs) {
+  const auto unreadable = [](const JobEntry& job) {
+    if (IsTimeOfDay(job.BootTime) && IsTimeOfDay(job.StopTime)) return false;
+    LOG(ERROR) << "任务时间无法识别，已跳过:Id=" << job.Id << " BootTime=" << tools::LogExcerpt(job.BootTime)
+               << " StopTime=" << tools::LogExcerpt(job.StopTime);
+    return true;
+  };
+  jobs.erase(std::remove_if(jobs.begin(), jobs.end(), unreadable), jobs.end());
+  return jobs;
+}
+
+}  // namespace
+
 std::pair<int, int> JobScheduler::JobWindow(const sys::ServerClock& clock, const std::string& start,
                                             const std::string& end) {
   const int remaining = clock.SecondsUntilTime(end);
@@ -63,6 +89,7 @@ std::pair<int, int> JobScheduler::JobWindow(const sys::ServerClock& clock, const
 }
 
 void JobScheduler::ReplaceDay(std::vector<JobEntry> jobs, const LiveInfo& live) {
+  jobs = JobsWithReadableTimes(std::move(jobs));
   std::lock_guard<std::mutex> guard(m_lock);
   m_todayJobs = std::move(jobs);
   m_live = live;
@@ -73,6 +100,7 @@ void JobScheduler::HandleTodayJobUpdate(const std::string& body) {
     LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
     std::vector<JobEntry> jobs;
     if (payloads::ReadJobListUpdate(body, jobs) != ReadResult::kOk) return;
+    jobs = JobsWithReadableTimes(std::move(jobs));
     {
       std::lock_guard<std::mutex> guard(m_lock);
       m_todayJobs = std::move(jobs);
@@ -230,7 +258,9 @@ void JobScheduler::ArmJobTimer(const ServerReading& reading, int seconds, bool i
 void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
   try {
     if (end == TimerEnd::kCancelled) {
-      m_host.StopJob();
+      // Ended early by a new step: a shown job stops; a job still waiting for its
+      // start has shown nothing, and a stop would report the last job shown.
+      if (!isStart) m_host.StopJob();
       return;
     }
     if (end == TimerEnd::kFailed) return;

@@ -309,6 +309,36 @@ TEST_F(JobSchedulerTest, AJobListUpdateStopsTheShownJobAndResetsTheIndex) {
   EXPECT_EQ(log.Count("刷新任务队列:"), 2);
 }
 
+// The shown job's end wait, cancelled, stops it (above); a start wait has shown nothing to stop.
+TEST_F(JobSchedulerTest, ACancelledStartWaitStopsNothing) {
+  Day(kMorning);
+  StepAt("07:59:00");
+  ASSERT_EQ(DetailArrives(MakeDetail(1, 1)), (Calls{"volume", "full 1", "arm 60"}));
+  host.calls.clear();
+  scheduler.HandleTodayJobUpdate(JobList({{7, "09:00:00", "10:00:00", 1}}));
+  host.RunEnded();
+  EXPECT_FALSE(host.Called("stop job")) << "a stop would report the last job shown, maybe hours old";
+  EXPECT_TRUE(host.Called("query 7")) << "the new list's step ran";
+}
+
+// An entry whose times cannot be read is left out when the list arrives; the others run.
+TEST_F(JobSchedulerTest, JobsWhoseTimesCannotBeReadAreSkippedOnce) {
+  Day({{1, "2026-02-30 08:00:00", "09:00:00", 1},
+       {2, "", "09:00:00", 1},
+       {3, "ab:cd:ef", "09:00:00", 1},
+       {4, "24:00:00", "24:30:00", 1},
+       {5, "08:00:00", "8:40", 1},
+       {6, "08:00:00", "08:40:00", 1}});
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "任务时间无法识别，已跳过"), 5);
+  EXPECT_EQ(log.Count("任务时间无法识别，已跳过:Id=4 BootTime=24:00:00 StopTime=24:30:00"), 1);
+  EXPECT_EQ(StepAt("07:59:00"), (Calls{"query 6", "clock"}));
+  EXPECT_EQ(scheduler.TodayJobs().size(), 1u);
+  scheduler.HandleTodayJobUpdate(JobList({{7, "25:00:00", "26:00:00", 1}, {8, "08:00:00", "08:40:00", 1}}));
+  EXPECT_TRUE(host.Called("query 8"));
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "NotifyJobDone 异常"), 0);
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "任务时间无法识别，已跳过"), 6) << "each said once";
+}
+
 TEST_F(JobSchedulerTest, AStepThatCannotReadTheServerTimeEndsAndIsTriedAgain) {
   Day(kMorning);
   clock.Break();
