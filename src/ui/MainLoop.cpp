@@ -90,22 +90,33 @@ bool SendToMainThread(const std::function<void()>& task) {
     RunTask(task);
     return true;
   }
+  // A sender that gives up returns, and the task's captures (often references
+  // into the sender's frame) die with it: a task given up on never runs.
+  enum class Stage { kQueued, kRunning, kFinished, kGivenUp };
   struct Completion {
     std::mutex lock;
     std::condition_variable done;
-    bool finished = false;
+    Stage stage = Stage::kQueued;
   };
   auto completion = std::make_shared<Completion>();
   PostToMainThread([task, completion] {
+    {
+      std::lock_guard<std::mutex> guard(completion->lock);
+      if (completion->stage == Stage::kGivenUp) return;
+      completion->stage = Stage::kRunning;
+    }
     RunTask(task);
     std::lock_guard<std::mutex> guard(completion->lock);
-    completion->finished = true;
+    completion->stage = Stage::kFinished;
     completion->done.notify_all();
   });
   std::unique_lock<std::mutex> guard(completion->lock);
-  while (!completion->done.wait_for(guard, std::chrono::milliseconds(100), [&] { return completion->finished; })) {
+  while (!completion->done.wait_for(guard, std::chrono::milliseconds(100),
+                                    [&] { return completion->stage == Stage::kFinished; })) {
+    if (completion->stage == Stage::kRunning) continue;  // under way: it ends
     std::lock_guard<std::mutex> stateGuard(State().lock);
     if (State().loopEnded) {
+      completion->stage = Stage::kGivenUp;
       LOG(ERROR) << "主线程消息循环已结束，丢弃跨线程调用";
       return false;
     }
