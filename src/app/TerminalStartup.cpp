@@ -30,7 +30,12 @@ int RunTerminal(int argc, const char* const* argv) {
 
   core::GlobalApp& app = core::GlobalApp::Instance();
   app.WorkDirs().OwnTempFolder();
+  // Only now, with the lock held: no other terminal's save is under way.
+  app.Config().RemoveLeftoverTemporaries();
   shell::StartTerminalLogging(app.WorkDirs());
+  // The settings were read before logging began.
+  if (!app.Config().ReadProblem().empty())
+    LOG(ERROR) << "无法读取配置文件:" << app.Config().Path() << " " << app.Config().ReadProblem();
   // At start and then once a day: the terminal may run for months.
   shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText());
   ui::RepeatOnMainThread(std::chrono::hours(24), [exeDir] { shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText()); });

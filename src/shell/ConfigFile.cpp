@@ -13,7 +13,7 @@ const wchar_t kVersion[] = L"Version";
 void ConfigFile::Load(const std::string& path) {
   m_path = path;
   const IniFile file(m_path);
-  file.RemoveLeftoverTemporaries();
+  m_readProblem = file.ReadProblem();
   m_clientId = tools::LeadingInt(file.Read(kDeploy, L"ClientId"));
   {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -23,6 +23,8 @@ void ConfigFile::Load(const std::string& path) {
   m_type = tools::LeadingInt(file.Read(kVersion, L"type"));
   m_tray = tools::LeadingInt(file.Read(kVersion, L"tray"));
 }
+
+void ConfigFile::RemoveLeftoverTemporaries() const { IniFile(m_path).RemoveLeftoverTemporaries(); }
 
 void ConfigFile::Save() {
   std::lock_guard<std::mutex> guard(m_lock);

@@ -12,8 +12,13 @@ namespace shell {
 class ConfigFile {
  public:
   // Reads every key once; a missing file reads as all-empty and is not created.
-  // Temporaries left by an interrupted save are removed.
   void Load(const std::string& path);
+  const std::string& Path() const { return m_path; }
+  // Why Load could not read the file (it reads as all-empty then); empty text otherwise.
+  const std::string& ReadProblem() const { return m_readProblem; }
+  // Removes temporaries left by an interrupted save; only the process that holds
+  // the single-instance lock may, since a running terminal's save has one.
+  void RemoveLeftoverTemporaries() const;
 
   // Writes ClientId, BasicAddr and FullScreen of memory to "Deploy", in one replacement.
   void Save();
@@ -32,6 +37,7 @@ class ConfigFile {
 
  private:
   std::string m_path;
+  std::string m_readProblem;
   // Guards BasicAddr and keeps a save from interleaving with an update.
   mutable std::mutex m_lock;
   std::atomic<int> m_clientId{0};

@@ -20,6 +20,9 @@
 namespace shell {
 namespace {
 
+// A save's temporary file: the target's name, this mark and mkstemp's six characters.
+constexpr char kTemporaryMark[] = ".tmp-";
+
 // Read-modify-write cycles of this process never interleave.
 std::mutex g_writeLock;
 
@@ -109,7 +112,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 // Writes beside the target, flushes to disk, then renames over it, so a power
 // cut leaves either the old file or the new one, never a torn one.
 bool ReplaceFile(const std::string& path, const std::string& content) {
-  std::string temp = path + ".XXXXXX";
+  std::string temp = path + kTemporaryMark + "XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = true;
@@ -142,13 +145,18 @@ std::wstring IniFile::Read(const std::wstring& section, const std::wstring& key)
   return std::wstring();
 }
 
+std::string IniFile::ReadProblem() const {
+  errno = 0;
+  if (ReadLines(m_path)) return std::string();
+  return std::strerror(errno);
+}
+
 void IniFile::RemoveLeftoverTemporaries() const {
   const std::filesystem::path target(m_path);
-  const std::string prefix = target.filename().string() + ".";
+  const std::string prefix = target.filename().string() + kTemporaryMark;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    // mkstemp's pattern: the file's name, a dot and six characters.
     if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
         entry.is_regular_file(error)) {
       std::filesystem::remove(entry.path(), error);

@@ -27,7 +27,13 @@ class IniFile {
   // at ERROR); it is then unchanged.
   bool Write(const std::wstring& section, const IniEntries& entries) const;
 
-  // Removes the temporary files that a save cut short (a kill, a power cut) left beside the file.
+  // Why the file cannot be read ("Is a directory", say); empty text when it can
+  // or when it is missing.
+  std::string ReadProblem() const;
+
+  // Removes the temporary files that a save cut short (a kill, a power cut) left
+  // beside the file: only those of its own pattern (name.tmp-XXXXXX), never an
+  // operator's copies.
   void RemoveLeftoverTemporaries() const;
 
  private:

@@ -89,6 +89,34 @@ class TerminalStartup(unittest.TestCase):
         # The first terminal's temporary folder is its own: the second must leave it.
         self.assertEqual(len(self.folder.dated_folders("Temp")), 1)
 
+    def test_only_the_terminal_with_the_lock_removes_a_saves_temporaries(self):
+        first, _ = self.start_terminal()
+        # A save of the running terminal under way, and an operator's copy.
+        saving = os.path.join(self.folder.path, "basic.ini.tmp-Ab12Cd")
+        backup = os.path.join(self.folder.path, "basic.ini.backup")
+        for path in (saving, backup):
+            with open(path, "w") as file:
+                file.write("[Deploy]\nClientId=5\n")
+        self.assertEqual(self.folder.run()[0], 0, "a second start, refused")
+        self.assertTrue(os.path.exists(saving), "the running terminal's save was deleted")
+        first.terminate()
+        self.assertEqual(first.wait(timeout=30), 0)
+        # The next terminal finds the save cut short and removes it; the copy stays.
+        process, _ = self.start_terminal()
+        self.assertFalse(os.path.exists(saving))
+        self.assertTrue(os.path.exists(backup))
+        process.terminate()
+        process.wait(timeout=30)
+
+    def test_settings_that_cannot_be_read_are_logged(self):
+        os.mkdir(os.path.join(self.folder.path, "basic.ini"))
+        process, _ = self.start_terminal()
+        self.assertIn("无法读取配置文件:" + os.path.join(self.folder.path, "basic.ini") + " Is a directory",
+                      self.folder.log_text())
+        self.assertIn("未注册，启动注册界面", self.folder.log_text())
+        process.terminate()
+        self.assertEqual(process.wait(timeout=30), 0)
+
     def test_helper_roles_return_at_once_without_lock_watchdog_or_log(self):
         for role in ("--type=renderer", "--type=gpu-process"):
             code, _, _ = self.folder.run("Vireo", role)

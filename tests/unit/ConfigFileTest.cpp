@@ -161,16 +161,38 @@ TEST_F(ConfigFileTest, ASaveThatCannotReadTheFileLeavesItAlone) {
   EXPECT_EQ(ReadFile(), "[Deploy]\nClientId=2\nBasicAddr=\nFullScreen=0\n[Version]\ntype=22\ntray=1\n");
 }
 
-TEST_F(ConfigFileTest, LoadRemovesTemporariesOfAnInterruptedSave) {
+// Only the terminal that holds the single-instance lock removes them: a second
+// start's load must not delete a running terminal's save in progress.
+TEST_F(ConfigFileTest, OnlyTheSavesOwnTemporariesAreRemovedAndOnlyWhenAsked) {
   WriteFile("[Deploy]\nClientId=1\n");
-  for (const char* name : {"basic.ini.a1B2c3", "basic.ini.XXXXXX"}) std::ofstream(m_dir / name) << "[Deploy]\n";
-  // Not a save's temporary: kept.
-  for (const char* name : {"basic.ini.bak", "other.ini.a1B2c3"}) std::ofstream(m_dir / name) << "keep";
-  EXPECT_EQ(Loaded()->ClientId(), 1);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(m_dir)) left.push_back(entry.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"basic.ini", "basic.ini.bak", "other.ini.a1B2c3"}));
+  for (const char* name : {"basic.ini.tmp-a1B2c3", "basic.ini.tmp-XXXXXX"}) std::ofstream(m_dir / name) << "[Deploy]\n";
+  // An operator's copies and other files: kept.
+  for (const char* name : {"basic.ini.backup", "basic.ini.bak", "basic.ini.a1B2c3", "other.ini.tmp-a1B2c3"})
+    std::ofstream(m_dir / name) << "keep";
+  const auto left = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto config = Loaded();
+  EXPECT_EQ(config->ClientId(), 1);
+  EXPECT_EQ(left().size(), 7u) << "a load removes nothing";
+  config->RemoveLeftoverTemporaries();
+  EXPECT_EQ(left(), (std::vector<std::string>{"basic.ini", "basic.ini.a1B2c3", "basic.ini.backup", "basic.ini.bak",
+                                              "other.ini.tmp-a1B2c3"}));
+}
+
+// Read before logging starts: the reason is kept for the terminal to log.
+TEST_F(ConfigFileTest, AFileThatCannotBeReadSaysWhy) {
+  EXPECT_EQ(Loaded()->ReadProblem(), "") << "missing: the defaults, no problem";
+  WriteFile("[Deploy]\nClientId=3\n");
+  EXPECT_EQ(Loaded()->ReadProblem(), "");
+  fs::remove(m_path);
+  fs::create_directory(m_path);
+  auto config = Loaded();
+  EXPECT_EQ(config->ClientId(), 0);
+  EXPECT_EQ(config->ReadProblem(), "Is a directory");
 }
 
 }  // namespace
