@@ -85,7 +85,9 @@ void CCefBrowserUI::OnLoadEnd() {
   m_loadingUrl.clear();
 }
 
-void CCefBrowserUI::OnProcessMessage(const ScriptMessage& message) { m_messageHandler.OnProcessMessage(message); }
+void CCefBrowserUI::OnProcessMessage(const ScriptMessage& message) {
+  m_messageHandler.OnProcessMessage(message, Name());
+}
 
 void CCefBrowserUI::Enqueue(Operation operation) {
   {

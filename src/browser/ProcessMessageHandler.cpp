@@ -16,7 +16,7 @@ std::atomic<ScriptActions*> g_actions{nullptr};
 
 void SetScriptActions(ScriptActions* actions) { g_actions = actions; }
 
-void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message) {
+void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message, const std::string& pane) {
   CHECK(ui::OnMainThread()) << "script calls are carried out on the main thread";
   ScriptActions* actions = g_actions;
   const std::string& name = message.name;
@@ -32,7 +32,7 @@ void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message) {
   } else if (name == "ResustContentArea") {
     if (actions) actions->SetContentInset(message.IntArg(0));
   } else if (name == "FileStateNotify") {
-    if (actions) actions->ReportFileState(message.IntArg(0), message.IntArg(1));
+    if (actions) actions->ReportFileState(pane, message.IntArg(0), message.IntArg(1));
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Carries out the pages' calls on the main thread, in the order of the name table.
 
+#include <string>
+
 #include "browser/ScriptMessage.h"
 
 namespace browser {
@@ -14,7 +16,8 @@ class ScriptActions {
   // goes back to what stands, as when the server stops a broadcast.
   virtual void ResumeAfterAudio() = 0;
   virtual void SetContentInset(int full) = 0;
-  virtual void ReportFileState(int index, int state) = 0;
+  // A file of the list that `pane` plays (a two-screen job's right pane has its own).
+  virtual void ReportFileState(const std::string& pane, int index, int state) = 0;
 };
 
 // The actions every pane's calls reach; none until the content frame exists.
@@ -22,7 +25,8 @@ void SetScriptActions(ScriptActions* actions);
 
 class CProcessMessageHandler {
  public:
-  void OnProcessMessage(const ScriptMessage& message);
+  // A call from the page in the pane named `pane`.
+  void OnProcessMessage(const ScriptMessage& message, const std::string& pane);
 };
 
 }  // namespace browser

@@ -197,10 +197,11 @@ void Dui_ContentFrame::SetContentInset(int full) {
   });
 }
 
-void Dui_ContentFrame::ReportFileState(int index, int state) {
+void Dui_ContentFrame::ReportFileState(const std::string& pane, int index, int state) {
   OnMain([&] {
-    if (index < 0 || static_cast<size_t>(index) >= m_playLists.screen1.size()) return;
-    const payloads::PlayItem& item = m_playLists.screen1[static_cast<size_t>(index)];
+    const std::vector<payloads::PlayItem>& files = pane == kRightPane ? m_playLists.screen2 : m_playLists.screen1;
+    if (index < 0 || static_cast<size_t>(index) >= files.size()) return;
+    const payloads::PlayItem& item = files[static_cast<size_t>(index)];
     payloads::StatusReport report;
     report.State = state;
     report.Kind = payloads::kReportFile;

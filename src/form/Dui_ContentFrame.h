@@ -46,7 +46,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void ShowFreeTime(const std::string& text);
   void ShowDisconnected();
   void SetContentInset(int full) override;
-  void ReportFileState(int index, int state) override;
+  void ReportFileState(const std::string& pane, int index, int state) override;
 
   // Holding and bringing back what the content or audio panes play.
   bool Pause();

@@ -105,6 +105,7 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   SkinWindow window("Dui_TransWnd.xml");
   ASSERT_TRUE(window.Create(nullptr, "bridge", 0, 0, {0, 0, 800, 600}));
   auto pane = std::make_unique<CCefBrowserUI>();
+  pane->SetAttribute("name", "bridge_pane");
   CCefBrowserUI* raw = pane.get();
   window.Root()->Add(std::move(pane));  // a pane added after creation joins like any other
   raw->SetWindow(&window);
@@ -116,7 +117,8 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   EXPECT_EQ(log.Count("undefined:true:0"), 1);
   EXPECT_EQ(log.Count("script error"), 0);
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"SetContentInset 1", "SetContentInset 0",
-                                                     "ReportFileState 2 1", "StopAudio", "ResumeAfterAudio"}));
+                                                     "ReportFileState bridge_pane 2 1", "StopAudio",
+                                                     "ResumeAfterAudio"}));
   EXPECT_EQ(log.CountAt(google::GLOG_INFO, "页面:7"), 1);
   EXPECT_GE(log.Count(":2"), 1);  // WriteLog with a number first: empty text before the ':'
 

@@ -13,8 +13,8 @@ class RecordingActions : public browser::ScriptActions {
   void StopAudio() override { calls.push_back("StopAudio"); }
   void ResumeAfterAudio() override { calls.push_back("ResumeAfterAudio"); }
   void SetContentInset(int full) override { calls.push_back("SetContentInset " + std::to_string(full)); }
-  void ReportFileState(int index, int state) override {
-    calls.push_back("ReportFileState " + std::to_string(index) + " " + std::to_string(state));
+  void ReportFileState(const std::string& pane, int index, int state) override {
+    calls.push_back("ReportFileState " + pane + " " + std::to_string(index) + " " + std::to_string(state));
   }
   std::vector<std::string> calls;
 };

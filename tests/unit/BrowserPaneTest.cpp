@@ -164,7 +164,7 @@ TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
   for (const auto& message : messages) m_leftView->ReceiveScriptMessage(message);
   Settle();
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"StopAudio", "ResumeAfterAudio", "SetContentInset 1", "SetContentInset 0",
-                                                     "SetContentInset 0", "ReportFileState 2 1"}));
+                                                     "SetContentInset 0", "ReportFileState pane_left 2 1"}));
   EXPECT_EQ(log.Count("页面已加载:7"), 1);
   EXPECT_EQ(log.CountAt(google::GLOG_INFO, ":3"), 1);
 

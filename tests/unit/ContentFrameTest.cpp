@@ -143,12 +143,34 @@ TEST_F(ContentFrameTest, TwoScreenJobsSplitTheCellByTemplate) {
   EXPECT_NE(Loads("cef_webres_area22").back().find("&bgsound=&files=b.jpg&"), std::string::npos);
 }
 
+// Each pane of a two-screen job reports the files of its own screen.
+TEST_F(ContentFrameTest, EachPaneReportsItsOwnScreensFiles) {
+  m_frame->ShowJob(Lists({{"a.jpg", "左图", "f1", "jpg", 1}}, {{"b.mp4", "右片", "f2", "mp4", 1}, {"c.jpg", "右图", "f3", "jpg", 1}}),
+                   Job(2, 2));
+  const struct {
+    const char* pane;
+    int index;
+    const char* fileId;  // nullptr: nothing reported
+  } cases[] = {{"cef_webres_area21", 0, "f1"}, {"cef_webres_area22", 0, "f2"}, {"cef_webres_area22", 1, "f3"},
+               {"cef_webres_area21", 1, nullptr}, {"cef_webres_area22", 2, nullptr}};
+  for (const auto& c : cases) {
+    m_host.reports.clear();
+    m_frame->ReportFileState(c.pane, c.index, 1);
+    if (!c.fileId) {
+      EXPECT_TRUE(m_host.reports.empty()) << c.pane << " " << c.index;
+      continue;
+    }
+    ASSERT_EQ(m_host.reports.size(), 1u) << c.pane << " " << c.index;
+    EXPECT_EQ(m_host.reports[0].FileID, c.fileId);
+  }
+}
+
 TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   m_frame->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
-  m_frame->ReportFileState(-1, 2);
-  m_frame->ReportFileState(1, 2);
+  m_frame->ReportFileState("cef_webres_area", -1, 2);
+  m_frame->ReportFileState("cef_webres_area", 1, 2);
   EXPECT_TRUE(m_host.reports.empty());
-  m_frame->ReportFileState(0, 2);
+  m_frame->ReportFileState("cef_webres_area", 0, 2);
   ASSERT_EQ(m_host.reports.size(), 1u);
   EXPECT_EQ(m_host.reports[0].Kind, payloads::kReportFile);
   EXPECT_EQ(m_host.reports[0].FileID, "f1");
