@@ -127,8 +127,12 @@ void Dui_ContentFrame::ShowJob(const payloads::PlayLists& playLists, const paylo
 
 void Dui_ContentFrame::StopJob() {
   OnMain([&] {
-    m_nPlayState = kPlayNothing;
-    m_nPriority = 0;
+    // A broadcast that holds the display keeps it (and its state, which its own
+    // stop needs): the job's end only takes what the job held.
+    if (m_nPlayState != kPlayAudio && m_nPlayState != kPlayAudioPaused) {
+      m_nPlayState = kPlayNothing;
+      m_nPriority = 0;
+    }
     Blank({kContentPane, kLeftPane, kRightPane});
     Report(payloads::kStopped, payloads::kReportJob, m_curJob);
   });

@@ -194,6 +194,21 @@ TEST_F(ContentFrameTest, ABroadcastThatEndsByItselfGivesTheDisplayBack) {
   EXPECT_EQ(m_host.restarts, 1);
 }
 
+// A job that ends while a broadcast plays over it: the broadcast keeps the display and its state.
+TEST_F(ContentFrameTest, AJobsEndLeavesABroadcastItsState) {
+  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_frame->ShowAudio("audio");
+  m_frame->m_nPriority = 5;  // the broadcast's PLevel, as the host sets it
+  m_frame->StopJob();
+  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudio);
+  EXPECT_EQ(m_frame->m_nPriority, 5);
+  EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
+  EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob) << "the job's stop is still reported";
+  EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank");
+  m_frame->StopAudio();
+  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayNothing);
+}
+
 TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   m_frame->ShowLive("http://192.0.2.9/WebResource/video_player.html?source=x");
   EXPECT_TRUE(m_frame->m_bLive);
