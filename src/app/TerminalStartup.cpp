@@ -3,12 +3,13 @@
 #include <glog/logging.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/DisplaySetup.h"
 #include "app/QuitSignals.h"
 #include "core/GlobalApp.h"
 #include "http/HttpHelper.h"
-#include "shell/DatedFolderRetention.h"
+#include "shell/DayFollower.h"
 #include "shell/Logging.h"
 #include "shell/ProcessRole.h"
 #include "shell/SingleInstance.h"
@@ -36,9 +37,12 @@ int RunTerminal(int argc, const char* const* argv) {
   // The settings were read before logging began.
   if (!app.Config().ReadProblem().empty())
     LOG(ERROR) << "无法读取配置文件:" << app.Config().Path() << " " << app.Config().ReadProblem();
-  // At start and then once a day: the terminal may run for months.
-  shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText());
-  ui::RepeatOnMainThread(std::chrono::hours(24), [exeDir] { shell::RemoveOldDatedFolders(exeDir, tools::TodayAsText()); });
+  // At start and then at each new day: the terminal may run for months.
+  auto days = std::make_shared<shell::DayFollower>(exeDir, app.WorkDirs().Date(), [exeDir](const std::string& day) {
+    shell::LogIntoDay(exeDir, day);
+  });
+  days->Check(tools::TodayAsText());
+  ui::RepeatOnMainThread(std::chrono::minutes(1), [days] { days->Check(tools::TodayAsText()); });
   QuitOnStopSignals();
   if (!SetUpDisplay(argc, argv, exeDir)) {
     shell::StopLogging();

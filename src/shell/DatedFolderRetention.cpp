@@ -26,15 +26,17 @@ std::optional<greg::date> DateOf(const std::string& name) {
 
 }  // namespace
 
-void RemoveOldDatedFolders(const std::string& programFolder, const std::string& today) {
+void RemoveOldDatedFolders(const std::string& programFolder, const std::string& today,
+                           const std::set<std::string>& inUse) {
   const auto todayDate = DateOf(today);
   if (!todayDate) return;
   const greg::date oldestKept = *todayDate - greg::days(kDatedFolderKeepDays);
   for (const char* kind : {"terminal_log", "crash", "Temp"}) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(programFolder + kind, error)) {
-      const auto date = DateOf(entry.path().filename().string());
-      if (!date || *date >= oldestKept || !entry.is_directory(error)) continue;
+      const std::string name = entry.path().filename().string();
+      const auto date = DateOf(name);
+      if (!date || *date >= oldestKept || inUse.count(name) || !entry.is_directory(error)) continue;
       fs::remove_all(entry.path(), error);
       if (error) LOG(ERROR) << "删除过期文件夹失败:" << entry.path().string() << " " << error.message();
       else LOG(INFO) << "删除过期文件夹:" << entry.path().string();

@@ -2,7 +2,11 @@
 
 #include <glog/logging.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "shell/DatedFolderRetention.h"
 #include "shell/WorkFolders.h"
@@ -25,6 +29,14 @@ void ApplyCommonSettings(const std::string& logFolder) {
   FLAGS_log_dir = logFolder;
 }
 
+// As glog names the user in its files.
+std::string UserName() {
+  const char* user = std::getenv("USER");
+  if (user && *user) return user;
+  const passwd* entry = getpwuid(geteuid());
+  return entry ? entry->pw_name : "invalid-user";
+}
+
 // Called by the failure signal handler with its report piece by piece. The
 // first piece (the time of the failure) becomes a FATAL entry, which reaches
 // the crash folder and ends the process.
@@ -38,6 +50,21 @@ void StartTerminalLogging(const WorkFolders& folders) {
   google::SetLogDestination(google::GLOG_FATAL, folders.CrashFolder().c_str());
   google::InstallFailureSignalHandler();
   google::InstallFailureWriter(&WriteFailure);
+}
+
+void LogIntoDay(const std::string& programFolder, const std::string& day) {
+  const std::string logFolder = programFolder + "terminal_log/" + day + "/";
+  const std::string crashFolder = programFolder + "crash/" + day + "/";
+  std::error_code error;
+  for (const auto* folder : {&logFolder, &crashFolder}) std::filesystem::create_directories(*folder, error);
+  LOG(INFO) << "日志转入新的一天:" << logFolder;
+  // The names glog gives files in its log folder: program, host, user, "log", level.
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  const std::string prefix = logFolder + "Vireo." + host + "." + UserName() + ".log.";
+  for (const google::LogSeverity severity : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR})
+    google::SetLogDestination(severity, (prefix + google::GetLogSeverityName(severity) + ".").c_str());
+  google::SetLogDestination(google::GLOG_FATAL, crashFolder.c_str());
 }
 
 void StartWatchdogLogging(const std::string& folder) {

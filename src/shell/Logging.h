@@ -12,6 +12,11 @@ class WorkFolders;
 // crash folder, and crash signals recorded there before the process ends.
 void StartTerminalLogging(const WorkFolders& folders);
 
+// From the next line on, log files in `day`'s log folder below `programFolder`
+// and FATAL entries in its crash folder (both made when missing): a terminal
+// that runs past midnight logs into the new day.
+void LogIntoDay(const std::string& programFolder, const std::string& day);
+
 // The watchdog: log files in its own folder, no failure handler.
 void StartWatchdogLogging(const std::string& folder);
 

@@ -8,7 +8,8 @@ namespace shell {
 namespace fs = std::filesystem;
 
 WorkFolders::WorkFolders(const std::string& moduleDir, const std::string& date)
-    : m_logFolder(moduleDir + "terminal_log/" + date + "/"),
+    : m_date(date),
+      m_logFolder(moduleDir + "terminal_log/" + date + "/"),
       m_crashFolder(moduleDir + "crash/" + date + "/"),
       m_tempFolder(moduleDir + "Temp/" + date + "/") {
   // No display and no log exist yet during static initialisation: stderr is the only channel.

@@ -20,11 +20,14 @@ class WorkFolders {
   // helper processes and a refused second start share the folder with it.
   void OwnTempFolder() { m_ownsTempFolder = true; }
 
+  // The start day ("YYYYMMDD"), whose temporary folder serves the whole run.
+  const std::string& Date() const { return m_date; }
   const std::string& LogFolder() const { return m_logFolder; }
   const std::string& CrashFolder() const { return m_crashFolder; }
   const std::string& TempFolder() const { return m_tempFolder; }
 
  private:
+  std::string m_date;
   std::string m_logFolder;
   std::string m_crashFolder;
   std::string m_tempFolder;

@@ -6,6 +6,7 @@ import unittest
 from programs import ProgramFolder, end_process, processes_running, wait_for
 
 READY = "进入消息循环"
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 
 class TerminalStartup(unittest.TestCase):
@@ -107,6 +108,23 @@ class TerminalStartup(unittest.TestCase):
         self.assertTrue(os.path.exists(backup))
         process.terminate()
         process.wait(timeout=30)
+
+    def test_a_terminal_running_past_midnight_logs_into_the_new_day(self):
+        env = self.folder.environment()
+        # The wall clock starts 10 s before midnight; timers run on the real one.
+        env.update(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-13 23:59:50", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        process = self.folder.start(env=env)
+        new_day = os.path.join(self.folder.path, "terminal_log", "20261214")
+        wait_for(lambda: os.path.isdir(new_day), timeout=120, what="the new day's log folder")
+        process.terminate()
+        self.assertEqual(process.wait(timeout=30), 0)
+        logs = [name for name in os.listdir(new_day) if ".log.INFO." in name]
+        self.assertEqual(len(logs), 1, os.listdir(new_day))
+        with open(os.path.join(new_day, logs[0]), encoding="utf-8") as log:
+            self.assertIn("消息循环结束", log.read())
+        self.assertTrue(os.path.isdir(os.path.join(self.folder.path, "crash", "20261214")))
+        self.assertIn("日志转入新的一天", self.folder.log_text())
+        self.assertEqual(self.folder.dated_folders("Temp"), [], "the start day's temporary folder, removed at the end")
 
     def test_settings_that_cannot_be_read_are_logged(self):
         os.mkdir(os.path.join(self.folder.path, "basic.ini"))

@@ -33,7 +33,7 @@ TEST(DatedFolderRetention, RemovesDaysOlderThanThirtyAndNothingElse) {
   }
   std::ofstream(root / "crash" / "20200101") << "a file, not a folder";
 
-  shell::RemoveOldDatedFolders(root.string() + "/", "20261211");
+  shell::RemoveOldDatedFolders(root.string() + "/", "20261211", {});
 
   for (const auto& c : cases) EXPECT_EQ(fs::exists(root / c.path), c.kept) << c.path;
   EXPECT_TRUE(fs::exists(root / "crash" / "20200101"));
