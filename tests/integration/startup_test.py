@@ -113,6 +113,8 @@ class TerminalStartup(unittest.TestCase):
         env = self.folder.environment()
         # The wall clock starts 10 s before midnight; timers run on the real one.
         env.update(LD_PRELOAD=FAKETIME, FAKETIME="@2026-12-13 23:59:50", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        if "ASAN_OPTIONS" in env:  # a sanitizer build: its runtime is no longer the first library loaded
+            env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
         process = self.folder.start(env=env)
         new_day = os.path.join(self.folder.path, "terminal_log", "20261214")
         wait_for(lambda: os.path.isdir(new_day), timeout=120, what="the new day's log folder")
