@@ -229,8 +229,6 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
       entry = current;
     }
     m_host.ApplyDeviceVolume();
-    const ServerReading reading = ReadServerTime();
-    const int startDelay = JobWindow(ClockOf(reading.text), entry.BootTime, entry.StopTime).first;
     const payloads::PlayLists lists = PlayListsOf(entry.detail, imageSpeed, textSpeed);
     {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -241,9 +239,30 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
       return;
     }
     m_host.SetFullScreen(entry.detail.HasFoot != 1);
-    ArmJobTimer(reading, startDelay, true);
+    ArmJobEdge(true);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleSingleJobDetail 异常:" << e.what();
+  }
+}
+
+void JobScheduler::ArmJobEdge(bool isStart) {
+  try {
+    JobEntry entry;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      entry = CurrentJobLocked();
+    }
+    const ServerReading reading = ReadServerTime();
+    const sys::ServerClock clock = ClockOf(reading.text);
+    const int seconds = isStart ? JobWindow(clock, entry.BootTime, entry.StopTime).first
+                                : clock.SecondsUntilTime(entry.StopTime);
+    ArmJobTimer(reading, seconds, isStart);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << (isStart ? "任务开始时间无法计算，稍后重试:" : "任务结束时间无法计算，稍后重试:") << e.what();
+    m_host.ArmJobTimer(kJobStepRetry, [this, isStart](TimerEnd end) {
+      if (end == TimerEnd::kExpired) ArmJobEdge(isStart);
+      else if (end == TimerEnd::kCancelled && !isStart) m_host.StopJob();
+    });
   }
 }
 
@@ -275,8 +294,7 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
       entry = CurrentJobLocked();
     }
     m_host.ShowJob(CurrentPlayLists(), entry.detail);
-    const ServerReading reading = ReadServerTime();
-    ArmJobTimer(reading, ClockOf(reading.text).SecondsUntilTime(entry.StopTime), false);
+    ArmJobEdge(false);
   } catch (const std::exception& e) {
     // A job that cannot go on must not stop the schedule.
     LOG(ERROR) << "JobTimerHandler 异常:" << e.what();

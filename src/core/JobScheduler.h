@@ -116,6 +116,10 @@ class JobScheduler {
   };
   ServerReading ReadServerTime() const;
   void ArmJobTimer(const ServerReading& reading, int seconds, bool isStart);
+  // Arms the picked job's start or end from a fresh reading of the server's time;
+  // without one, tries again after kJobStepRetry, so that one failed reading
+  // neither loses a job nor leaves one showing past its end.
+  void ArmJobEdge(bool isStart);
   // Without it a step that could not read the time would skip the next job until
   // some other message runs a step.
   void ArmStepRetry();

@@ -350,6 +350,47 @@ TEST_F(JobSchedulerTest, AStepThatCannotReadTheServerTimeEndsAndIsTriedAgain) {
   EXPECT_EQ(host.calls, (Calls{"query 1", "clock"}));
 }
 
+// A job's detail or its start met by a failed reading of the server's time: the
+// reading is tried again, and the job still starts, and ends, on its times.
+TEST_F(JobSchedulerTest, AJobsTimesAreReadAgainAfterAFailedReading) {
+  Day(kMorning);
+  StepAt("07:59:00");
+  clock.Break();
+  EXPECT_EQ(DetailArrives(MakeDetail(1, 1)), (Calls{"volume", "full 1", "arm 10"}));
+  clock.Break(false);
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, Calls{"arm 50"}) << "the start armed from 07:59:10";
+  clock.Break();
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, (Calls{"show job 1", "arm 10"})) << "the end is tried again";
+  clock.Break(false);
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, Calls{"arm 2390"});
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, (Calls{"stop job", "query 2", "clock"}));
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "任务开始时间无法计算，稍后重试"), 1);
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "任务结束时间无法计算，稍后重试"), 1);
+}
+
+// A shown job whose end could not be armed yet still stops when a new step takes over.
+TEST_F(JobSchedulerTest, AShownJobWaitingToReadItsEndStopsWhenANewStepComes) {
+  Day(kMorning);
+  StepAt("07:59:00");
+  DetailArrives(MakeDetail(1, 1));
+  clock.Break();
+  host.Expire(clock);
+  ASSERT_TRUE(host.Called("show job 1"));
+  clock.Break(false);
+  host.calls.clear();
+  scheduler.HandleTodayJobUpdate(JobList({{7, "09:00:00", "10:00:00", 1}}));
+  host.RunEnded();
+  EXPECT_TRUE(host.Called("stop job"));
+}
+
 TEST_F(JobSchedulerTest, TheLiveStreamSuspendsAndResumesTheContent) {
   struct Case {
     const char* name;
