@@ -124,6 +124,9 @@ class GlobalApp : public dal::SiteAddressSource,
   void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) override;
   void CancelJobTimer() override;
   void Dispatch(std::function<void()> work) override;
+  bool IsCurrentClient(const net::TcpClient* client) const;
+  // The current client when called on its network thread, else none.
+  std::shared_ptr<net::TcpClient> CurrentClientOfThisThread() const;
 
   // SessionHost
   void ShowMessage(const std::string& text) override;

@@ -83,26 +83,42 @@ void GlobalApp::MinimizeIfTray() {
 // The timer belongs to the current client: a replaced client takes its wait with it,
 // and the next login starts the day again.
 void GlobalApp::ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) {
-  auto client = m_tcpLink->Current();
+  auto client = CurrentClientOfThisThread();
   if (!client) return;
-  CHECK(client->OnNetworkThread()) << "the job timer is armed on the link's network thread";
   auto& timer = client->JobTimer();
   timer.expires_after(delay);
-  timer.async_wait([handler = std::move(handler)](boost::system::error_code error) {
+  timer.async_wait([this, owner = client.get(), handler = std::move(handler)](boost::system::error_code error) {
+    if (!IsCurrentClient(owner)) return;
     if (error == boost::asio::error::operation_aborted) handler(TimerEnd::kCancelled);
     else handler(error ? TimerEnd::kFailed : TimerEnd::kExpired);
   });
 }
 
 void GlobalApp::CancelJobTimer() {
-  auto client = m_tcpLink->Current();
-  if (!client) return;
-  CHECK(client->OnNetworkThread()) << "the job timer is cancelled on the link's network thread";
-  client->JobTimer().cancel();
+  if (auto client = CurrentClientOfThisThread()) client->JobTimer().cancel();
 }
 
 void GlobalApp::Dispatch(std::function<void()> work) {
-  if (auto client = m_tcpLink->Current()) client->Dispatch(std::move(work));
+  auto client = m_tcpLink->Current();
+  if (!client) return;
+  client->Dispatch([this, owner = client.get(), work = std::move(work)] {
+    if (IsCurrentClient(owner)) work();
+  });
+}
+
+// Work left queued on a client that has since been replaced runs on that client's
+// thread after the new login has begun the day again: it must touch nothing.
+bool GlobalApp::IsCurrentClient(const net::TcpClient* client) const {
+  if (m_tcpLink->Current().get() == client) return true;
+  LOG(INFO) << "连接已更换，忽略旧连接上排队的任务处理";
+  return false;
+}
+
+std::shared_ptr<net::TcpClient> GlobalApp::CurrentClientOfThisThread() const {
+  auto client = m_tcpLink->Current();
+  if (!client || client->OnNetworkThread()) return client;
+  LOG(INFO) << "连接已更换，忽略旧连接上的任务定时器";
+  return nullptr;
 }
 
 }  // namespace core

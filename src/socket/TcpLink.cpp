@@ -92,7 +92,10 @@ void TcpLink::StartClient(StartBy who) {
       previous = std::exchange(m_current, client);
     }
     // Ended here, outside the pointer's lock, whoever still holds a copy.
-    if (previous) previous->Close();
+    if (previous) {
+      LOG(INFO) << "关闭被替换的TCP连接";
+      previous->Close();
+    }
     if (!Pause()) {
       // Stopped meanwhile: the new client never connects.
       std::lock_guard<std::mutex> guard(m_clientLock);

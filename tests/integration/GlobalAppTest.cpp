@@ -313,6 +313,41 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   EXPECT_EQ(detailQueries, 1);
 }
 
+// A step still running on a connection being replaced (stalled on the time API)
+// holds a restart queued behind it; once the new connection is current, that
+// queued work runs on the old connection's thread and must do nothing.
+TEST(GlobalAppSchedule, WorkLeftQueuedOnAReplacedConnectionDoesNothing) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  LogCapture log;
+  Terminal terminal(server.RegisteredSettings(7, 22));
+  terminal.app->Init();
+  ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
+  Json::Value stall;
+  stall["path"] = "/api/manage/getservertime";
+  stall["stall"] = true;
+  server.Post("/admin/http", stall);
+  const int steps = log.Count("Enter NotifyJobDone");
+  server.Push(1, net::kBusiness, net::kTodayJobUpdate,
+              R"([{"OrderNo":1,"Id":5,"Name":"早间通知","BootTime":"23:30:00","StopTime":"23:40:00","State":0,"Level":2}])");
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("Enter NotifyJobDone") > steps; }));
+  terminal.app->RestartJob();  // queued behind the stalled step
+  std::thread replace([&] { terminal.app->StartTcpClient(); });
+  const bool replacing = PumpUntil([&] { return log.Count("关闭被替换的TCP连接") == 1; });
+  Json::Value clear;
+  clear["clear"] = true;
+  server.Post("/admin/http", clear);
+  replace.join();
+  ASSERT_TRUE(replacing);
+  EXPECT_GE(log.Count("连接已更换，忽略旧连接上排队的任务处理"), 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    if (server.ConnectionCount() < 2) return false;
+    for (const auto& packet : server.Received(2))
+      if (packet["sub_type"].asInt() == net::kLogin && packet["body"].asString() == "{\"ID\":7}") return true;
+    return false;
+  })) << "the new connection logs in";
+}
+
 // The day's rules through the real application object: the scheduler shows job 5
 // until its end by the server's clock and reports it stopped; the arbiter lets a
 // broadcast in over nothing and only its own session id stops it.
