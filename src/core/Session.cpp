@@ -46,13 +46,16 @@ void Session::HandleLogin(const std::string& body) {
     // device (id 0 refuses every later update).
     payloads::TerminalState state = State();
     state.live = m_host.CurrentLive();
-    const ReadResult read = payloads::ReadLoginReply(body, state);
-    if (read == ReadResult::kTypeError) return;
-    if (read == ReadResult::kOk) {
+    // A reply that cannot be read goes on with what was known: the frame must show
+    // whatever the server sent, or the screen stays on the bare desktop.
+    const bool readable = payloads::ReadLoginReply(body, state) == ReadResult::kOk;
+    if (readable) {
       m_host.BeginDay(std::move(state.todayJobs), state.live);
       state.todayJobs.clear();
       std::lock_guard<std::mutex> guard(m_lock);
       m_state = state;
+    } else {
+      state = State();
     }
     const int result = state.device.Id;
     if (result == -4 || result == -5) {
@@ -60,7 +63,8 @@ void Session::HandleLogin(const std::string& body) {
       EndProgram("设备未注册");
       return;
     }
-    m_host.SetVolume(state.device.Volume);
+    // Without a reply the volume stays as it is: a fresh start would be muted.
+    if (readable) m_host.SetVolume(state.device.Volume);
     m_config.Save();
     m_host.ShowContentFrame();
     m_host.ShowDevice(state.device);

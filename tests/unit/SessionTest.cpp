@@ -105,9 +105,23 @@ TEST_F(SessionTest, ALoginShowsTheDeviceAndResumesItsDay) {
   const payloads::TerminalState state = session.State();
   EXPECT_EQ(state.ImageSpeed, 5);
   EXPECT_TRUE(state.todayJobs.empty()) << "the jobs belong to the scheduler";
-  // Not JSON: the login goes on with what was known, and the day stays.
+  // Not JSON: the login goes on with what was known, and the day and the volume stay.
   EXPECT_EQ(Run([&] { session.HandleLogin("<html>"); }),
-            (Calls{"hide registration", "volume 35", "show frame", "device 一号楼大厅", "weather", "resume display"}));
+            (Calls{"hide registration", "show frame", "device 一号楼大厅", "weather", "resume display"}));
+}
+
+// The first reply of a start, unreadable: nothing was shown before it, so the frame must show now.
+TEST_F(SessionTest, AFirstLoginReplyThatCannotBeReadStillShowsTheFrame) {
+  for (const char* body : {R"({"DeviceRt":{"Id":7,"DeviceName":"一号楼大厅","Volume":35},"Time":"",)"
+                           R"("TodayJob":[],"LiveJob":{"State":1,"LivePath":null}})",
+                           R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[{"Id":4,"BootTime":null}],"LiveJob":null})",
+                           "<html>"}) {
+    core::Session fresh{host, config};
+    const Calls calls = Run([&] { fresh.HandleLogin(body); });
+    EXPECT_EQ(calls, (Calls{"hide registration", "show frame", "device ", "weather", "resume display"}))
+        << body;
+    EXPECT_EQ(fresh.State().device.Id, 0) << "a half-read device is not taken: " << body;
+  }
 }
 
 TEST_F(SessionTest, ALoginOfAnUnknownDeviceWipesTheRegistrationAndEnds) {
