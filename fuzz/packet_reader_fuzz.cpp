@@ -11,12 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   net::PacketReader reader;
   while (input.remaining_bytes() > 0) {
     const size_t wanted = reader.BytesWanted();
-    if (wanted == 0) std::abort();
+    if (wanted == 0) {
+      if (!reader.Broken()) std::abort();
+      break;
+    }
     const size_t piece = input.ConsumeIntegralInRange<size_t>(1, wanted);
     const std::vector<uint8_t> bytes = input.ConsumeBytes<uint8_t>(piece);
     if (bytes.empty()) break;
     const net::PacketPtr packet = reader.Consume(bytes.data(), bytes.size());
-    reader.TakeDroppedLength();
     if (packet && packet->body.size() > net::kMaxBodyBytes) std::abort();
   }
   return 0;

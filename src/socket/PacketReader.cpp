@@ -8,11 +8,16 @@ namespace net {
 PacketReader::PacketReader() : m_packet(std::make_shared<Packet>()) { m_header.reserve(kHeaderSize); }
 
 size_t PacketReader::BytesWanted() const {
-  return m_stage == Stage::kHeader ? kHeaderSize - m_header.size()
-                                   : m_packet->BodyLength - m_packet->body.size();
+  switch (m_stage) {
+    case Stage::kHeader: return kHeaderSize - m_header.size();
+    case Stage::kBody: return m_packet->BodyLength - m_packet->body.size();
+    case Stage::kBroken: break;
+  }
+  return 0;
 }
 
 PacketPtr PacketReader::Consume(const uint8_t* bytes, size_t size) {
+  if (m_stage == Stage::kBroken) return nullptr;
   const size_t taken = std::min(size, BytesWanted());
   if (m_stage == Stage::kHeader) {
     m_header.insert(m_header.end(), bytes, bytes + taken);
@@ -22,15 +27,12 @@ PacketPtr PacketReader::Consume(const uint8_t* bytes, size_t size) {
   return BytesWanted() == 0 ? Deliver() : nullptr;
 }
 
-uint32_t PacketReader::TakeDroppedLength() { return std::exchange(m_droppedLength, 0); }
-
 PacketPtr PacketReader::FinishHeader() {
   m_packet->DecodeHeader(m_header.data());
   m_header.clear();
   if (m_packet->BodyLength > kMaxBodyBytes) {
-    // The announced body is not skipped: the next 36 bytes are the next header.
-    m_droppedLength = m_packet->BodyLength;
-    m_packet = std::make_shared<Packet>();
+    m_refusedLength = m_packet->BodyLength;
+    m_stage = Stage::kBroken;
     return nullptr;
   }
   if (m_packet->BodyLength == 0) return Deliver();
@@ -42,6 +44,7 @@ PacketPtr PacketReader::FinishHeader() {
 PacketPtr PacketReader::Deliver() {
   PacketPtr done = std::exchange(m_packet, std::make_shared<Packet>());
   m_stage = Stage::kHeader;
+  ++m_delivered;
   done->BodyToLocal();
   return done;
 }

@@ -68,6 +68,7 @@ TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeat
       m_socket(m_ioContext),
       m_tCheckTimer(m_ioContext),
       m_tJobTimer(m_ioContext),
+      m_tPacketTimer(m_ioContext),
       m_readBuffer(kReadBufferBytes) {
   // The armed heartbeat timer is the work that keeps the loop from ending at once.
   do_heartbeat();
@@ -88,6 +89,7 @@ void TcpClient::Close() {
       m_socket.close(ignored);
       m_tCheckTimer.cancel();
       m_tJobTimer.cancel();
+      m_tPacketTimer.cancel();
       m_ioContext.stop();
     });
     m_thread.join();
@@ -215,6 +217,8 @@ void TcpClient::handle_read(error_code error, size_t size) {
     do_reconnect();
     return;
   }
+  // A connection being replaced reads no more: what follows may be misaligned.
+  if (m_reconnectAsked) return;
   const uint8_t* bytes = m_readBuffer.data();
   while (size > 0) {
     const size_t wanted = m_reader.BytesWanted();
@@ -222,13 +226,38 @@ void TcpClient::handle_read(error_code error, size_t size) {
     const PacketPtr completed = m_reader.Consume(bytes, taken);
     bytes += taken;
     size -= taken;
+    if (m_reader.Broken()) {
+      give_up_stream("报文体长度" + std::to_string(m_reader.RefusedLength()) + "超过" +
+                     std::to_string(kMaxBodyBytes) + "字节");
+      return;
+    }
     if (taken < wanted) break;
-    if (const uint32_t dropped = m_reader.TakeDroppedLength())
-      LOG(ERROR) << "报文体长度" << dropped << "超过" << kMaxBodyBytes << "字节，丢弃该报头";
     if (completed) handle_read_data(*completed);
     log_stage_start();
   }
+  watch_packet_completion();
   read_some();
+}
+
+void TcpClient::watch_packet_completion() {
+  if (!m_reader.MidPacket()) {
+    if (m_watchedPacket) m_tPacketTimer.cancel();
+    m_watchedPacket.reset();
+    return;
+  }
+  if (m_watchedPacket == m_reader.Delivered()) return;
+  m_watchedPacket = m_reader.Delivered();
+  m_tPacketTimer.expires_after(kPacketCompletionTimeout);
+  m_tPacketTimer.async_wait([this, packet = *m_watchedPacket](error_code error) {
+    if (error == asio::error::operation_aborted || m_reconnectAsked) return;
+    if (m_reader.MidPacket() && m_reader.Delivered() == packet)
+      give_up_stream("报文" + std::to_string(kPacketCompletionTimeout.count()) + "秒内未收全");
+  });
+}
+
+void TcpClient::give_up_stream(const std::string& reason) {
+  LOG(ERROR) << reason << "，无法再按报文读取，断开连接重新连接";
+  do_reconnect();
 }
 
 void TcpClient::handle_read_data(const Packet& packet) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,9 @@ inline constexpr std::chrono::seconds kKeepAliveIdle{60};
 inline constexpr std::chrono::seconds kKeepAliveInterval{10};
 inline constexpr int kKeepAliveProbes = 6;
 inline constexpr std::chrono::seconds kUnansweredDataTimeout{90};
+// A packet begun must be whole within this long: a server that stalls or dies
+// mid-send would otherwise hold the stream while heartbeats still flow.
+inline constexpr std::chrono::seconds kPacketCompletionTimeout{10};
 
 // What the client tells its owner, on the client's network thread; none of them
 // once the client's end has begun.
@@ -85,6 +89,9 @@ class TcpClient {
   void read_some();
   void handle_read(boost::system::error_code error, size_t size);
   void handle_read_data(const Packet& packet);
+  void watch_packet_completion();
+  // The stream can no longer be read as packets: this connection is given up.
+  void give_up_stream(const std::string& reason);
   void do_write();
   void handle_write(boost::system::error_code error);
   void do_reconnect();
@@ -96,9 +103,11 @@ class TcpClient {
   boost::asio::ip::tcp::socket m_socket;
   boost::asio::steady_timer m_tCheckTimer;
   boost::asio::steady_timer m_tJobTimer;
+  boost::asio::steady_timer m_tPacketTimer;
 
   // Network thread only.
   PacketReader m_reader;
+  std::optional<uint64_t> m_watchedPacket;  // the unfinished packet m_tPacketTimer waits for
   std::vector<uint8_t> m_readBuffer;
   std::deque<PacketPtr> m_writeQueue;
   bool m_connected = false;

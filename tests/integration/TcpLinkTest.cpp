@@ -119,8 +119,6 @@ TEST_F(TcpLinkTest, ReceivesEveryKindOfPacketAndSurvivesBadOnes) {
 
   const std::string largest(8192, 'x');
   m_server.Push(1, 13, 3101, largest);
-  m_server.PushRaw(1, Header(8193, 13, 3102));  // dropped; its "body" is the next header
-  m_server.Push(1, 13, 3103, "{\"after\":\"oversized\"}");
   m_server.Push(1, 13, 3104, "");
   const std::string broken = "{\"N\":\"楼\xff层\"}";
   m_server.PushRaw(1, Header(static_cast<uint32_t>(broken.size()), 13, 3105) + broken);
@@ -129,14 +127,46 @@ TEST_F(TcpLinkTest, ReceivesEveryKindOfPacketAndSurvivesBadOnes) {
   ASSERT_TRUE(m_inbox.WaitForSubType(3106));
 
   EXPECT_EQ(m_inbox.Find(3101)->body, largest);
-  EXPECT_EQ(m_inbox.Find(3102), nullptr);
-  EXPECT_EQ(m_inbox.Find(3103)->body, "{\"after\":\"oversized\"}");
   EXPECT_EQ(m_inbox.Find(3104)->body, "");
   EXPECT_EQ(m_inbox.Find(3105)->body, "{\"N\":\"楼层\"}");
-  EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "8193"), 1);
   EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "TcpClient::handle_read_data异常:processor refused"), 1);
   EXPECT_EQ(m_server.ConnectionCount(), 1);
   EXPECT_EQ(m_disconnects, 0);
+}
+
+// Input that cannot be read as packets (an oversized header, whose body cannot be
+// skipped; bytes that are no header; a packet cut short by a stalled sender)
+// gives the connection up, once: a packet on the fresh connection is read.
+TEST_F(TcpLinkTest, AStreamThatCannotBeReadAsPacketsIsGivenUpForAFreshConnection) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a job list of 1.1 MB", Header(1153433, 13, net::kTodayJobUpdate) + std::string(65536, '['),
+       "报文体长度1153433超过8192字节"},
+      {"garbage", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + std::string(300, '\x7f'), "报文体长度"},
+      {"cut short", Header(8192, 13, net::kTodayJobUpdate) + std::string(4000, 'x'), "报文10秒内未收全"},
+  };
+  auto link = MakeLink();
+  StartAndWaitForConnection(link, 1);
+  int connection = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int givenUp = m_log.CountAt(google::GLOG_ERROR, "无法再按报文读取，断开连接重新连接");
+    const int loggedBefore = m_log.CountAt(google::GLOG_ERROR, c.logged);
+    m_server.PushRaw(connection, c.bytes);
+    ASSERT_TRUE(WaitFor([&] { return m_server.ConnectionCount() > connection; }));
+    ++connection;
+    ASSERT_TRUE(WaitFor([&] { return m_connects >= connection; }));
+    const uint16_t subType = static_cast<uint16_t>(3400 + connection);
+    m_server.Push(connection, 13, subType, "{\"fresh\":true}");
+    EXPECT_TRUE(WaitFor([&] { return m_inbox.Find(subType) != nullptr; }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "无法再按报文读取，断开连接重新连接"), givenUp + 1);
+    EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, c.logged), loggedBefore + 1);
+  }
+  EXPECT_EQ(m_disconnects, 3);
 }
 
 // Several packets in one segment, and one cut inside its body across two: each

@@ -29,7 +29,7 @@ std::string RawHeader(uint32_t length, uint16_t mainType, uint16_t subType) {
 std::vector<PacketPtr> FeedInPieces(PacketReader& reader, const std::string& stream, size_t piece) {
   std::vector<PacketPtr> packets;
   const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
-  for (size_t at = 0; at < stream.size();) {
+  for (size_t at = 0; at < stream.size() && !reader.Broken();) {
     const size_t size = std::min({piece, reader.BytesWanted(), stream.size() - at});
     if (auto packet = reader.Consume(bytes + at, size)) packets.push_back(packet);
     at += size;
@@ -86,26 +86,41 @@ TEST(PacketReader, AnEmptyBodyIsDeliveredWithTheHeader) {
   EXPECT_EQ(reader.BytesWanted(), 36u);
 }
 
-TEST(PacketReader, Reads8192ByteBodiesAndDropsLongerHeaders) {
+// Past a header announcing more than 8192 bytes no packet boundary can be found
+// again: the reader says the stream is broken and takes nothing more.
+TEST(PacketReader, Reads8192ByteBodiesAndIsBrokenForGoodByALongerHeader) {
   const std::string largest(8192, 'a');
-  const std::string stream = RawHeader(8192, net::kBusiness, net::kTodayJobUpdate) + largest +  // read whole
-                             RawHeader(8193, net::kBusiness, net::kTodayJobUpdate) +            // dropped, body not skipped
+  const std::string stream = RawHeader(8192, net::kBusiness, net::kTodayJobUpdate) + largest +
+                             RawHeader(8193, net::kBusiness, net::kTodayJobUpdate) +
                              RawHeader(2, net::kBusiness, net::kTextSpeed) + "{}";
   PacketReader reader;
-  std::vector<PacketPtr> packets;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
-  uint32_t dropped = 0;
-  for (size_t at = 0; at < stream.size();) {
-    const size_t size = reader.BytesWanted();
-    if (auto packet = reader.Consume(bytes + at, size)) packets.push_back(packet);
-    if (const uint32_t length = reader.TakeDroppedLength()) dropped = length;
-    at += size;
-  }
-  ASSERT_EQ(packets.size(), 2u);
+  const auto packets = FeedInPieces(reader, stream, 1000);
+  ASSERT_EQ(packets.size(), 1u);
   EXPECT_EQ(packets[0]->body, largest);
-  EXPECT_EQ(packets[1]->SubType, net::kTextSpeed);
-  EXPECT_EQ(packets[1]->body, "{}");
-  EXPECT_EQ(dropped, 8193u);
+  EXPECT_TRUE(reader.Broken());
+  EXPECT_EQ(reader.RefusedLength(), 8193u);
+  EXPECT_EQ(reader.BytesWanted(), 0u);
+  const std::string next = Encoded(net::kBusiness, net::kTextSpeed, "{}");
+  EXPECT_EQ(reader.Consume(reinterpret_cast<const uint8_t*>(next.data()), next.size()), nullptr);
+}
+
+// What the connection's completion watch reads: whether a packet has begun, and which.
+TEST(PacketReader, TellsAnUnfinishedPacketFromTheNext) {
+  const std::string first = Encoded(net::kBusiness, net::kTextSpeed, "{}");
+  PacketReader reader;
+  EXPECT_FALSE(reader.MidPacket());
+  for (const size_t cut : {size_t{1}, net::kHeaderSize, net::kHeaderSize + 1}) {
+    PacketReader pieces;
+    FeedInPieces(pieces, first.substr(0, cut), 100);
+    EXPECT_TRUE(pieces.MidPacket()) << cut;
+    EXPECT_EQ(pieces.Delivered(), 0u) << cut;
+  }
+  FeedInPieces(reader, first + first.substr(0, 3), 100);
+  EXPECT_TRUE(reader.MidPacket());
+  EXPECT_EQ(reader.Delivered(), 1u);
+  FeedInPieces(reader, first.substr(3), 100);
+  EXPECT_FALSE(reader.MidPacket());
+  EXPECT_EQ(reader.Delivered(), 2u);
 }
 
 TEST(PacketReader, BrokenUtf8IsLeftOutOfTheBody) {
