@@ -2,8 +2,6 @@
 
 #include <glog/logging.h>
 
-#include <thread>
-
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/PageAddresses.h"
@@ -14,7 +12,7 @@ namespace {
 
 // An alarm sounds for a day at most unless the server ends it.
 constexpr int kAlarmSeconds = 86400;
-// After a broadcast stops, the next job waits this long (the packets meanwhile too).
+// After a broadcast stops, the next job waits this long.
 constexpr std::chrono::seconds kPauseAfterBroadcast{2};
 
 }  // namespace
@@ -55,8 +53,7 @@ void GlobalApp::HangleStopAudioBoardcast(const std::string& body) {
     if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
     if (!BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
     m_pContentFrame->StopAudio();
-    std::this_thread::sleep_for(kPauseAfterBroadcast);
-    m_scheduler.DispatchNotifyJobDone();
+    m_scheduler.StepAfter(kPauseAfterBroadcast);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HangleStopAudioBoardcast 异常:" << e.what();
   }

@@ -209,12 +209,14 @@ void JobScheduler::NotifyJobDone() {
     m_host.ShowClockPage();
   } catch (const std::exception& e) {
     LOG(ERROR) << "NotifyJobDone 异常:" << e.what();
-    ArmStepRetry();
+    // Without it a step that could not read the time would skip the next job
+    // until some other message runs a step.
+    StepAfter(kJobStepRetry);
   }
 }
 
-void JobScheduler::ArmStepRetry() {
-  m_host.ArmJobTimer(kJobStepRetry, [this](TimerEnd end) {
+void JobScheduler::StepAfter(std::chrono::milliseconds pause) {
+  m_host.ArmJobTimer(pause, [this](TimerEnd end) {
     if (end == TimerEnd::kExpired) NotifyJobDone();
   });
 }

@@ -89,6 +89,9 @@ class JobScheduler {
   void NotifyJobDone();
   // The step on the job timer's thread.
   void DispatchNotifyJobDone();
+  // The step once `pause` has passed, on the job timer: packets and heartbeats go
+  // on meanwhile, and a step asked for before then takes its place. Job timer's thread.
+  void StepAfter(std::chrono::milliseconds pause);
   // After an interruption or a login: the live view, a step, or the clock page. Any thread.
   void RestartJob();
 
@@ -120,9 +123,6 @@ class JobScheduler {
   // without one, tries again after kJobStepRetry, so that one failed reading
   // neither loses a job nor leaves one showing past its end.
   void ArmJobEdge(bool isStart);
-  // Without it a step that could not read the time would skip the next job until
-  // some other message runs a step.
-  void ArmStepRetry();
   // The entry picked last; raises when the list no longer holds it. m_lock held.
   payloads::JobEntry& CurrentJobLocked();
 

@@ -385,7 +385,8 @@ TEST(GlobalAppDay, AJobAndABroadcastRunAndAreReported) {
   const int steps = log.Count("Enter NotifyJobDone");
   push(net::kStopAudioBroadcast, "s1");
   EXPECT_EQ(frame->m_nPlayState, form::kPlayNothing);
-  EXPECT_EQ(log.Count("Enter NotifyJobDone"), steps + 1) << "the step after the pause";
+  EXPECT_EQ(log.Count("Enter NotifyJobDone"), steps) << "the pause after a broadcast holds no packet";
+  EXPECT_TRUE(PumpUntil([&] { return log.Count("Enter NotifyJobDone") == steps + 1; })) << "the step after the pause";
   EXPECT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped, started, stopped}); }));
 }
 
