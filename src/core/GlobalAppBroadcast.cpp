@@ -71,7 +71,7 @@ void GlobalApp::HandleWarningVoice() {
 
 void GlobalApp::HandleWarningCancel() {
   try {
-    m_pContentFrame->m_bAlarm.exchange(false);
+    m_pContentFrame->StopWarnVoice();
     RestartJob();
     MinimizeIfTray();
   } catch (const std::exception& e) {

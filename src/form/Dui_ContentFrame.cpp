@@ -3,11 +3,11 @@
 #include <glog/logging.h>
 
 #include <chrono>
+#include <thread>
 
 #include "form/Dui_TopBar.h"
 #include "form/OnMainThread.h"
 #include "form/PageAddresses.h"
-#include "system/MciCommands.h"
 #include "ui/Controls.h"
 
 namespace form {
@@ -29,20 +29,22 @@ constexpr uint32_t kTransWndExStyle = 0x100;
 }  // namespace
 
 Dui_ContentFrame::Dui_ContentFrame(ContentFrameHost& host)
-    : CDuiDialog("DuiView_contentframe_1080", "Dui_contentframe_1080.xml"), m_host(host) {
+    : CDuiDialog("DuiView_contentframe_1080", "Dui_contentframe_1080.xml"),
+      m_host(host),
+      m_alarmSound(std::make_unique<AlarmSound>(m_bAlarm, [this] {
+        if (!m_closing) m_host.RestartJob();
+      })) {
   browser::SetScriptActions(this);
 }
 
 Dui_ContentFrame::~Dui_ContentFrame() {
   browser::SetScriptActions(nullptr);
   m_closing = true;
-  m_bAlarm.exchange(false);
-  std::lock_guard<std::mutex> guard(m_alarmLock);
-  if (!m_alarmThread.joinable()) return;
-  // The loop may be waiting for the main thread: keep serving it until the thread ends.
+  // An alarm that ran out may be bringing the display back through the main
+  // thread: keep serving it until the sound's thread has ended.
   std::atomic<bool> ended{false};
   std::thread waiter([&] {
-    m_alarmThread.join();
+    m_alarmSound.reset();
     ended = true;
   });
   if (ui::OnMainThread()) ui::RunMainThreadUntil([&] { return ended.load(); });
@@ -264,7 +266,8 @@ void Dui_ContentFrame::SetPagesMuted(bool mute) {
 }
 
 void Dui_ContentFrame::StartWarnVoice(int seconds, const std::string& path) {
-  if (m_bAlarm) return;
+  if (!m_alarmSound->Start(path, std::chrono::seconds(seconds))) return;
+  LOG(INFO) << "StartWarnVoice:" << path;
   OnMain([&] {
     if (m_bLive) {
       m_bLive = false;
@@ -276,33 +279,11 @@ void Dui_ContentFrame::StartWarnVoice(int seconds, const std::string& path) {
       Blank({kAudioPane});
       m_nPlayState = kPlayNothing;
     }
+    SelectPage(kPageAlarm);
   });
-  LOG(INFO) << "StartWarnVoice:" << path;
-  m_bAlarm.exchange(true);
-  std::lock_guard<std::mutex> guard(m_alarmLock);
-  if (m_alarmThread.joinable()) m_alarmThread.join();  // it has at most its closing steps left
-  m_alarmThread = std::thread([this, seconds, path] { AlarmLoop(seconds, path); });
 }
 
-void Dui_ContentFrame::AlarmLoop(int seconds, std::string path) {
-  using Clock = std::chrono::steady_clock;
-  OnMain([&] { SelectPage(kPageAlarm); });
-  LOG(INFO) << "开始播放警报";
-  const auto duration = std::chrono::seconds(seconds);
-  sys::SendMciCommand("OPEN \"" + path + "\" ALIAS MUSIC");
-  const auto start = Clock::now();
-  while (Clock::now() - start < duration && m_bAlarm) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto pass = Clock::now();
-    // Stopped right after the open, and each time the sound has played to its end.
-    if (sys::SendMciCommand("status MUSIC mode") == "stopped") sys::SendMciCommand("PLAY MUSIC FROM 0");
-    if (Clock::now() - pass > std::chrono::milliseconds(100)) LOG(INFO) << "MCI 卡顿超过 100ms";
-  }
-  sys::SendMciCommand("CLOSE MUSIC");
-  LOG(INFO) << "结束警报";
-  m_bAlarm.exchange(false);
-  if (!m_closing) m_host.RestartJob();
-}
+void Dui_ContentFrame::StopWarnVoice() { m_alarmSound->Stop(); }
 
 void Dui_ContentFrame::InitWindow() {
   const ui::Size screen = ui::CurrentPainter().ScreenSize();

@@ -4,15 +4,14 @@
 // main thread in call order.
 
 #include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "browser/BrowserPane.h"
 #include "browser/ProcessMessageHandler.h"
 #include "payloads/Records.h"
 #include "form/CDuiDialog.h"
+#include "form/AlarmSound.h"
 #include "form/ContentFrameHost.h"
 #include "form/Dui_TopButtonWnd.h"
 #include "form/Dui_TransWnd.h"
@@ -51,16 +50,19 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   // Holding and bringing back what the content or audio panes play.
   bool Pause();
   bool Resume();
-  // Plays the alarm sound in a loop for `seconds` or until m_bAlarm is cleared;
-  // then the host brings the display back. A second alarm while one plays is ignored.
+  // Shows the alarm page and loops the alarm sound for `seconds` or until
+  // StopWarnVoice; an alarm that runs out has the host bring the display back.
+  // A second alarm while one sounds is ignored. Neither waits for the sound.
   void StartWarnVoice(int seconds, const std::string& path);
+  // The caller brings the display back.
+  void StopWarnVoice();
   void SetPagesMuted(bool mute);
 
   // Read and written from the network thread too.
   std::atomic<int> m_nPlayState{kPlayNothing};
   std::atomic<int> m_nPriority{0};
   std::atomic<bool> m_bLive{false};
-  std::atomic<bool> m_bAlarm{false};
+  std::atomic<bool> m_bAlarm{false};  // written by the alarm sound only
 
   int SelectedPage() const;
   bool KeepsDisplayAwake() const override { return true; }
@@ -84,7 +86,6 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   void PlaceTopBar(bool show);
   // The overlay and the top buttons over the frame; shown with it when `show`.
   void PlaceCompanions(bool show);
-  void AlarmLoop(int seconds, std::string path);
 
   ContentFrameHost& m_host;
   std::unique_ptr<Dui_TopButtonWnd> m_pTopButtonWnd;
@@ -93,9 +94,8 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only
   int m_jobPage = kPageContent;     // the page of the job shown; main thread only
-  std::mutex m_alarmLock;       // the alarm thread object
-  std::thread m_alarmThread;
   std::atomic<bool> m_closing{false};
+  std::unique_ptr<AlarmSound> m_alarmSound;
 };
 
 }  // namespace form

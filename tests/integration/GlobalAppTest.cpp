@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "LogCapture.h"
@@ -14,6 +15,7 @@
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "socket/Packet.h"
+#include "system/MciCommands.h"
 #include "ui/Controls.h"
 #include "ui/MainLoop.h"
 
@@ -214,6 +216,34 @@ TEST_F(GlobalAppSession, TheAlarmSoundsUntilTheServerEndsIt) {
   Push(net::kBusiness, net::kWarningCancel, "");
   ASSERT_TRUE(PumpUntil([&] { return m_log.Count("结束警报") == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
+}
+
+// 200 alarm on/off messages 10–50 ms apart (the cause of a day-long hang: a new
+// alarm waited for the old one, which never saw its end), then a last on and an
+// off: each time the state the last message asked for, and the link beats on.
+TEST_F(GlobalAppSession, AStormOfAlarmMessagesEndsAsTheLastOneAsks) {
+  auto* frame = m_terminal->app->ContentFrame();
+  const auto heartbeats = [&] {
+    int count = 0;
+    for (const auto& packet : m_server.Received(1)) count += packet["main_type"].asInt() == net::kHeartbeat;
+    return count;
+  };
+  const int beatsBefore = heartbeats();
+  std::mt19937 random(22);
+  for (int i = 0; i < 200; ++i) {
+    m_server.Push(1, net::kBusiness, i % 2 == 0 ? net::kWarningStart : net::kWarningCancel, "");
+    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 + random() % 41);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= next; });
+  }
+  Push(net::kBusiness, net::kWarningStart, "");
+  EXPECT_TRUE(frame->m_bAlarm);
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
+  EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode") == "playing"; }));
+  Push(net::kBusiness, net::kWarningCancel, "");
+  EXPECT_FALSE(frame->m_bAlarm);
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
+  EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode").empty(); })) << "the sound closed";
+  EXPECT_TRUE(PumpUntil([&] { return heartbeats() > beatsBefore; })) << "the link beats on";
 }
 
 TEST_F(GlobalAppSession, AnUnknownDeviceWipesTheRegistrationAndEnds) {

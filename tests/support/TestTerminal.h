@@ -1,7 +1,7 @@
 #pragma once
-// A terminal of a test's own: a program folder with its settings file and the
-// application object for it. Windows and panes are whatever painter and engine
-// the test has set.
+// A terminal of a test's own: a program folder with its settings file and its
+// sounds, and the application object for it. Windows and panes are whatever
+// painter and engine the test has set.
 
 #include <unistd.h>
 
@@ -23,6 +23,8 @@ class TestTerminal {
                ("vireo-app-" + std::to_string(getpid()) + "-" + std::to_string(++s_count));
     std::filesystem::create_directories(m_folder);
     if (!settings.empty()) std::ofstream(m_folder / "basic.ini") << settings;
+    // The program's sounds, as beside a real program file.
+    std::filesystem::create_directory_symlink(std::string(VIREO_BIN_DIR) + "/Resource", m_folder / "Resource");
     ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
     app = std::make_unique<core::GlobalApp>(m_folder.string() + "/");
   }

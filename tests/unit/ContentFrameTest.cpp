@@ -400,15 +400,17 @@ TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {
   m_frame->StartWarnVoice(86400, sound);  // a second alarm while one plays changes nothing
   EXPECT_EQ(log.Count("StartWarnVoice:"), 1);
 
-  m_frame->m_bAlarm.exchange(false);
-  ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
-  EXPECT_EQ(log.Count("结束警报"), 1);
+  // Stopped, the sound ends; whoever stopped it brings the display back.
+  m_frame->StopWarnVoice();
+  EXPECT_FALSE(m_frame->m_bAlarm);
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("结束警报") == 1; }));
+  EXPECT_EQ(m_host.restarts, 0);
 
-  // Paused content is left as it is; no time at all still opens, closes and gives back.
+  // Paused content is left as it is; an alarm that runs out of time gives the display back.
   m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   m_frame->Pause();
   m_frame->StartWarnVoice(0, sound);
-  ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
   EXPECT_EQ(m_frame->m_nPlayState, form::kPlayJobPaused);
   EXPECT_FALSE(m_frame->m_bAlarm);
 }
