@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DisplaySetup.h"
+#include "app/EnrolAgain.h"
 #include "app/QuitSignals.h"
 #include "core/GlobalApp.h"
 #include "http/HttpHelper.h"
@@ -27,6 +28,7 @@ int RunTerminal(int argc, const char* const* argv) {
   setenv("ComSpec", (exeDir.substr(0, exeDir.size() - 1) + "/cmd.exe").c_str(), 1);
 
   if (shell::RoleFromCommandLine(argc, argv) != shell::ProcessRole::kBrowser) return 0;
+  if (EnrolAgainWanted(argc, argv)) return EnrolAgain(exeDir);
   if (shell::IsSecondInstance("Vireo_Only_Instance")) return 0;
 
   core::GlobalApp& app = core::GlobalApp::Instance();

@@ -46,7 +46,8 @@ GlobalApp::GlobalApp(const std::string& programFolder)
 GlobalApp::~GlobalApp() { Shutdown(); }
 
 void GlobalApp::Shutdown() {
-  // The link first: its handlers reach the windows.
+  // The waiting for the server, then the link: both reach the windows.
+  m_startRetry.reset();
   StopTcpClient();
   m_pTopBar.reset();
   m_pContentFrame.reset();
@@ -69,25 +70,39 @@ void GlobalApp::Init() {
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar", kTopBarStyle, kExRaisedEdge);
   m_pTopBar->ShowWindow(false);
 
-  if (IsRegistered()) {
-    LOG(INFO) << "已经注册";
-  } else {
+  std::string ip, port;
+  if (!StoredServer(ip, port)) {
     LOG(INFO) << "未注册，启动注册界面";
     const ui::Size screen = ui::CurrentPainter().ScreenSize();
     m_pRegisterWnd->MoveWindow({0, 0, screen.cx, screen.cy});
     m_pRegisterWnd->ShowWindow(true);
+    return;
   }
+  if (IsRegistered()) return;
+  // A registered terminal whose server does not answer yet (it boots faster than
+  // the server after a power cut) waits for it on the no-connection page.
+  ShowFrameFullScreen();
+  m_pContentFrame->ShowDisconnected();
+  m_startRetry = std::make_unique<BackoffRetry>([this] { return IsRegistered(); });
 }
 
-bool GlobalApp::IsRegistered() {
+bool GlobalApp::StoredServer(std::string& ip, std::string& port) const {
   std::vector<std::wstring> parts;
   tools::SplitText(m_config.GetBasicAddr(), L":", parts);
   if (parts.size() != 2 || m_config.ClientId() < 1) return false;
-  std::string ip, port;
   tools::ToLocalText(parts[0], ip);
   tools::ToLocalText(parts[1], port);
+  return true;
+}
+
+bool GlobalApp::IsRegistered() {
+  std::string ip, port;
+  if (!StoredServer(ip, port)) return false;
   m_session.SetRegistered(true);
-  if (ConnectServer(ip, port)) return true;
+  if (ConnectServer(ip, port)) {
+    LOG(INFO) << "已经注册";
+    return true;
+  }
   m_session.SetRegistered(false);
   return false;
 }

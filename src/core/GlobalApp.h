@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BackoffRetry.h"
 #include "core/BroadcastArbiter.h"
 #include "core/JobScheduler.h"
 #include "core/Session.h"
@@ -49,6 +50,7 @@ class GlobalApp : public dal::SiteAddressSource,
 
   // The start sequence, on the main thread before the main loop runs.
   void Init();
+  // With a stored registration, connects to its server; true once it answered.
   bool IsRegistered();
   bool ConnectServer(const std::string& ip, const std::string& port) override;
   std::string GetSiteAddr() override;
@@ -87,6 +89,8 @@ class GlobalApp : public dal::SiteAddressSource,
   ui::Window* RegisterWindow() override;
 
  private:
+  // The server of the stored registration; false without a complete one.
+  bool StoredServer(std::string& ip, std::string& port) const;
   net::TcpLink::Hooks LinkHooks();
   void OnConnectFailed();
   void ProcessMessage(const net::Packet& packet);
@@ -162,6 +166,7 @@ class GlobalApp : public dal::SiteAddressSource,
   dal::ManagementApi m_api;
   Session m_session;
   JobScheduler m_scheduler;
+  std::unique_ptr<BackoffRetry> m_startRetry;  // while a registered terminal waits for its server
 };
 
 }  // namespace core

@@ -120,13 +120,20 @@ TEST(GlobalAppStart, ARegisteredTerminalLogsInAndShowsTheClock) {
   EXPECT_EQ(log.Count("已经注册"), 1);
 }
 
-TEST(GlobalAppStart, DiscoveryFailureShowsTheRegistrationWindow) {
+// The morning after a power cut: the terminal is up before its server.
+TEST(GlobalAppStart, ARegisteredTerminalWaitsForItsServerOnTheNoConnectionPage) {
   LogCapture log;
   Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:1\n");
   terminal.app->Init();
   EXPECT_FALSE(terminal.app->Registered());
-  EXPECT_TRUE(terminal.app->RegisterWnd()->IsShown());
+  EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
+  EXPECT_TRUE(terminal.app->ContentFrame()->IsShown());
+  EXPECT_EQ(terminal.app->ContentFrame()->SelectedPage(), form::kPageDisconnected);
   EXPECT_EQ(log.Count("无法查询到 SubSystem WS地址"), 1);
+  EXPECT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，5秒后重试") == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，7秒后重试") == 1; }));
+  EXPECT_EQ(log.Count("无法查询到 SubSystem WS地址"), 2) << "asked again";
+  EXPECT_NE(terminal.Settings().find("ClientId=7"), std::string::npos) << "the registration stays";
 }
 
 TEST(GlobalAppStart, AnEmptySocketServerAnswerComposesTheDefaultPort) {

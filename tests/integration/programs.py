@@ -129,12 +129,15 @@ def end_process(pid):
 class ReferenceServer:
     """The reference management server on loopback ports of its own."""
 
-    def __init__(self, scenario="school.json", media=None):
+    def __init__(self, scenario="school.json", media=None, ports=None):
+        """ports: {"tcp": n, "web": n, "admin": n} to listen on, else free ones."""
+        ports = ports or {"tcp": 0, "web": 0, "admin": 0}
         self.folder = tempfile.mkdtemp(prefix="vireo-ref-")
         ports_file = os.path.join(self.folder, "ports.json")
         self.process = subprocess.Popen(
-            ["python3", os.path.join(SERVER_DIR, "vireo_server.py"), "--tcp-port", "0", "--web-port", "0",
-             "--admin-port", "0", "--scenario", os.path.join(SERVER_DIR, "scenarios", scenario),
+            ["python3", os.path.join(SERVER_DIR, "vireo_server.py"), "--tcp-port", str(ports["tcp"]),
+             "--web-port", str(ports["web"]), "--admin-port", str(ports["admin"]),
+             "--scenario", os.path.join(SERVER_DIR, "scenarios", scenario),
              "--ports-file", ports_file, *(["--media", media] if media else [])], stdout=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(ports_file), what="the reference server's ports")
         with open(ports_file) as file:
@@ -155,6 +158,18 @@ class ReferenceServer:
         self.process.terminate()
         self.process.wait(timeout=WAIT_SECONDS)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def free_loopback_ports(count):
+    """Loopback ports that were free a moment ago."""
+    import socket
+    probes = [socket.socket() for _ in range(count)]
+    for probe in probes:
+        probe.bind(("127.0.0.1", 0))
+    ports = [probe.getsockname()[1] for probe in probes]
+    for probe in probes:
+        probe.close()
+    return ports
 
 
 def registered_terminal(server):
