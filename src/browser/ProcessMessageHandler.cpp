@@ -18,6 +18,7 @@ void SetScriptActions(ScriptActions* actions) { g_actions = actions; }
 
 void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message, const std::string& pane) {
   CHECK(ui::OnMainThread()) << "script calls are carried out on the main thread";
+  if (!m_limit.Allow(pane)) return;
   ScriptActions* actions = g_actions;
   const std::string& name = message.name;
   if (name == "StopAudioEvent") {

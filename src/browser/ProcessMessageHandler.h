@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "browser/CallRateLimit.h"
 #include "browser/ScriptMessage.h"
 
 namespace browser {
@@ -23,10 +24,14 @@ class ScriptActions {
 // The actions every pane's calls reach; none until the content frame exists.
 void SetScriptActions(ScriptActions* actions);
 
+// One pane's: its calls share one rate limit.
 class CProcessMessageHandler {
  public:
   // A call from the page in the pane named `pane`.
   void OnProcessMessage(const ScriptMessage& message, const std::string& pane);
+
+ private:
+  CallRateLimit m_limit;
 };
 
 }  // namespace browser

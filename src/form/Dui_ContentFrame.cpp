@@ -91,6 +91,7 @@ void Dui_ContentFrame::Report(int state, int kind, const payloads::JobDetail& jo
 void Dui_ContentFrame::ShowJob(const payloads::PlayLists& playLists, const payloads::JobDetail& job) {
   OnMain([&] {
     m_curJob = job;
+    m_lastFileReports.clear();
     Restore();
     m_nPlayState = kPlayJob;
     // Twice the job's level: the priority also holds a broadcast's PLevel as it is.
@@ -207,6 +208,12 @@ void Dui_ContentFrame::ReportFileState(const std::string& pane, int index, int s
   OnMain([&] {
     const std::vector<payloads::PlayItem>& files = pane == kRightPane ? m_playLists.screen2 : m_playLists.screen1;
     if (index < 0 || static_cast<size_t>(index) >= files.size()) return;
+    // A page that reports in a loop must not flood the server: the same state of
+    // the same file again is not news.
+    const std::pair<int, int> fileState{index, state};
+    const auto last = m_lastFileReports.find(pane);
+    if (last != m_lastFileReports.end() && last->second == fileState) return;
+    m_lastFileReports[pane] = fileState;
     const payloads::PlayItem& item = files[static_cast<size_t>(index)];
     payloads::StatusReport report;
     report.State = state;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shell/DailyLogCap.h"
 #include "shell/DatedFolderRetention.h"
 #include "shell/WorkFolders.h"
 
@@ -37,6 +38,9 @@ std::string UserName() {
   return entry ? entry->pw_name : "invalid-user";
 }
 
+// In front of the terminal's INFO file; glog owns it from its installation to StopLogging.
+DailyLogCap* g_dailyCap = nullptr;
+
 // Called by the failure signal handler with its report piece by piece. The
 // first piece (the time of the failure) becomes a FATAL entry, which reaches
 // the crash folder and ends the process.
@@ -50,6 +54,8 @@ void StartTerminalLogging(const WorkFolders& folders) {
   google::SetLogDestination(google::GLOG_FATAL, folders.CrashFolder().c_str());
   google::InstallFailureSignalHandler();
   google::InstallFailureWriter(&WriteFailure);
+  g_dailyCap = new DailyLogCap(google::base::GetLogger(google::GLOG_INFO), kDailyLogCapBytes);
+  google::base::SetLogger(google::GLOG_INFO, g_dailyCap);
 }
 
 void LogIntoDay(const std::string& programFolder, const std::string& day) {
@@ -65,6 +71,7 @@ void LogIntoDay(const std::string& programFolder, const std::string& day) {
   for (const google::LogSeverity severity : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR})
     google::SetLogDestination(severity, (prefix + google::GetLogSeverityName(severity) + ".").c_str());
   google::SetLogDestination(google::GLOG_FATAL, crashFolder.c_str());
+  if (g_dailyCap) g_dailyCap->NewDay();
 }
 
 void StartWatchdogLogging(const std::string& folder) {
@@ -74,6 +81,9 @@ void StartWatchdogLogging(const std::string& folder) {
   google::EnableLogCleaner(kDatedFolderKeepDays);
 }
 
-void StopLogging() { google::ShutdownGoogleLogging(); }
+void StopLogging() {
+  g_dailyCap = nullptr;
+  google::ShutdownGoogleLogging();
+}
 
 }  // namespace shell

@@ -9,7 +9,8 @@ namespace shell {
 class WorkFolders;
 
 // The terminal: log files in the day's log folder, FATAL entries also in the
-// crash folder, and crash signals recorded there before the process ends.
+// crash folder, and crash signals recorded there before the process ends; the
+// day's INFO log capped (DailyLogCap).
 void StartTerminalLogging(const WorkFolders& folders);
 
 // From the next line on, log files in `day`'s log folder below `programFolder`

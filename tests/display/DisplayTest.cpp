@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,46 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   EXPECT_TRUE(handled);
   gdk_event_free(click);
   g_object_unref(menu);
+}
+
+// A page (any page the server shows) calling the terminal in a loop for 30 s:
+// what it costs in log and reports stays bounded, and the main thread, which
+// starts every broadcast, keeps answering.
+TEST(Display, APageCallingInALoopCostsBoundedLogAndReports) {
+  RecordingActions actions;
+  browser::SetScriptActions(&actions);
+  LogCapture log;
+  SkinWindow window("Dui_TransWnd.xml");
+  ASSERT_TRUE(window.Create(nullptr, "flood", 0, 0, {0, 0, 800, 600}));
+  auto pane = std::make_unique<CCefBrowserUI>();
+  pane->SetAttribute("name", "flood_pane");
+  CCefBrowserUI* raw = pane.get();
+  window.Root()->Add(std::move(pane));
+  raw->SetWindow(&window);
+  raw->DoInit();
+  window.ShowWindow(true);
+
+  constexpr int kFloodSeconds = 30;
+  raw->LoadURL(PageFile("flood.html", R"(<script>
+    var end = Date.now() + )" + std::to_string(kFloodSeconds * 1000) + R"(, n = 0;
+    function flood() {
+      for (var i = 0; i < 500 && Date.now() < end; ++i) { WriteLog('flood ' + n++, 1); FileStateNotify(n % 3, 1); }
+      if (Date.now() < end) setTimeout(flood, 0);
+      else setTimeout(function () { WriteLog('flood over', 2); }, 6000);
+    }
+    flood();
+  </script>)"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("flood ") >= 60; }));
+  std::atomic<bool> answered{false};
+  std::thread([&] { ui::PostToMainThread([&] { answered = true; }); }).join();
+  EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, std::chrono::seconds(5))) << "the main thread answers";
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("flood over:2") == 1; }, std::chrono::seconds(kFloodSeconds + 60)));
+  // The burst, then ten calls a second (with a second's slack), the last call included.
+  const int bound = static_cast<int>(browser::kPageCallBurst + browser::kPageCallsPerSecond * (kFloodSeconds + 8));
+  EXPECT_LE(log.Count("flood "), bound);
+  EXPECT_LE(static_cast<int>(actions.calls.size()), bound);
+  EXPECT_EQ(log.Count("页面调用过于频繁，超出部分将被忽略:flood_pane"), 1);
+  browser::SetScriptActions(nullptr);
 }
 
 // Nobody clicks a classroom screen: media with sound must start by themselves, in

@@ -177,6 +177,16 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   EXPECT_EQ(m_host.reports[0].FileName, "首页");
   EXPECT_EQ(m_host.reports[0].job.Id, 17);
 
+  // The same state of the same file again is not sent; another state, or the next job, is.
+  for (int i = 0; i < 100; ++i) m_frame->ReportFileState("cef_webres_area", 0, 2);
+  EXPECT_EQ(m_host.reports.size(), 1u);
+  m_frame->ReportFileState("cef_webres_area", 0, 3);
+  m_frame->ReportFileState("cef_webres_area", 0, 2);
+  EXPECT_EQ(m_host.reports.size(), 3u);
+  m_frame->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
+  m_frame->ReportFileState("cef_webres_area", 0, 2);
+  EXPECT_EQ(m_host.reports.size(), 4u);
+
   m_frame->StopJob();
   EXPECT_EQ(m_frame->m_nPlayState, form::kPlayNothing);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob);
