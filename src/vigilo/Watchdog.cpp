@@ -11,16 +11,18 @@
 
 namespace vigilo {
 
-void RunPass(const std::string& ownFolder) {
+void RunPass(const std::string& ownFolder, RestartPace& pace) {
   sys::ReapExitedPrograms();
   // Only this user's terminals from this folder: a second user's session runs its own.
   const std::string path = ownFolder + kTerminalImage;
   const auto terminals = sys::ProcessesOfProgram(path);
   LOG(INFO) << "进程id:" << (terminals.empty() ? 0 : terminals.front());
   if (terminals.empty()) {
-    if (access(path.c_str(), X_OK) == 0) sys::StartProgram(path, {path});
+    if (!pace.MayStart() || access(path.c_str(), X_OK) != 0) return;
+    if (sys::StartProgram(path, {path})) pace.Started();
     return;
   }
+  pace.Running();
   if (terminals.size() != kHealthyTerminalProcesses) {
     LOG(INFO) << "进程个数:" << terminals.size();
     // The next pass finds none and starts a fresh one; the watchdog descends from
@@ -31,9 +33,10 @@ void RunPass(const std::string& ownFolder) {
 
 void Watch(const std::string& ownFolder) {
   std::this_thread::sleep_for(kFirstDelay);
+  RestartPace pace;
   for (;;) {
     try {
-      RunPass(ownFolder);
+      RunPass(ownFolder, pace);
     } catch (const std::exception& e) {
       LOG(ERROR) << "看门狗检查异常:" << e.what();
     }

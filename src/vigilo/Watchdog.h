@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "vigilo/RestartPace.h"
+
 namespace vigilo {
 
 inline constexpr const char* kTerminalImage = "Vireo";
@@ -12,9 +14,9 @@ inline constexpr size_t kHealthyTerminalProcesses = 1;
 inline constexpr std::chrono::milliseconds kFirstDelay{10000};
 inline constexpr std::chrono::milliseconds kPassInterval{5000};
 
-// One look: start the terminal from `ownFolder` when none runs; kill every
-// terminal process, with its descendants, when their number is wrong.
-void RunPass(const std::string& ownFolder);
+// One look: start the terminal from `ownFolder` when none runs (at the pace's
+// time); kill every terminal process, with its descendants, when their number is wrong.
+void RunPass(const std::string& ownFolder, RestartPace& pace);
 
 // The first delay, then a pass every interval, for ever.
 [[noreturn]] void Watch(const std::string& ownFolder);

@@ -15,6 +15,7 @@ from programs import ProgramFolder, end_process, processes_running, wait_for
 STAND_IN = os.environ["VIREO_STAND_IN"]
 FIRST_DELAY = 10
 PASS = 5
+QUICK_EXIT_WAIT = 10
 
 
 class Watchdog(unittest.TestCase):
@@ -68,11 +69,13 @@ class Watchdog(unittest.TestCase):
 
         zero_lines = self.log().count("进程id:0")
         end_process(first[0])
+        # Gone within 30 s of its start: a quick exit, so the watchdog waits 10 s first.
         second = wait_for(lambda: [p for p in processes_running(self.terminal) if p != first[0]],
-                          timeout=3 * PASS, what="the terminal to be started again")
+                          timeout=3 * PASS + QUICK_EXIT_WAIT, what="the terminal to be started again")
         self.assertEqual(len(second), 1)
-        # Exactly one pass found it gone.
-        self.assertEqual(self.log().count("进程id:0"), zero_lines + 1)
+        self.assertIn("终端启动后很快退出，10秒后再启动", self.log())
+        # The pass that found it gone, one in the wait, and the one that started it.
+        self.assertEqual(self.log().count("进程id:0"), zero_lines + 3)
         self.assertNotIn("进程个数", self.log())
 
     def test_a_wrong_number_of_terminals_is_killed_with_helpers_and_one_restarted(self):
