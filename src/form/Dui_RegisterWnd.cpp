@@ -100,19 +100,51 @@ void Dui_RegisterWnd::CenterPage() {
   FindControl(parts.bottomSpacer)->SetFixedHeight(gap);
 }
 
+Dui_RegisterWnd::~Dui_RegisterWnd() {
+  m_alive.reset();  // an answer that comes while the window goes is dropped
+  if (!m_connectWork.valid()) return;
+  if (ui::OnMainThread())
+    ui::RunMainThreadUntil(
+        [&] { return m_connectWork.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  m_connectWork.wait();
+}
+
 void Dui_RegisterWnd::OnConnect() {
+  if (Connecting()) return;
   const std::string ip = FindControl("frametab1_ipaddr")->Text();
   const std::string port = FindControl("frametab1_port")->Text();
   if (!WellFormedAddress(ip, port)) {
     Dui_MessageBox::Show(this, "请输入正确的平台地址和端口");
     return;
   }
-  if (!m_host.ConnectServer(ip, port)) {
+  ShowConnecting(true);
+  m_connectWork = std::async(std::launch::async, [this, ip, port, alive = std::weak_ptr<int>(m_alive)] {
+    const bool connected = m_host.ConnectServer(ip, port);
+    std::vector<dal::BuildingInfo> areas;
+    if (connected) areas = m_host.AreaList();
+    ui::PostToMainThread([this, alive, connected, areas = std::move(areas)]() mutable {
+      if (alive.lock()) OnConnected(connected, std::move(areas));
+    });
+  });
+}
+
+void Dui_RegisterWnd::ShowConnecting(bool connecting) {
+  ui::Control* button = FindControl("frametab1_btn_26");
+  if (connecting) m_connectLabel = button->Text();
+  button->SetText(connecting ? "正在连接…" : m_connectLabel);
+  for (const char* control : {"frametab1_btn_26", "frametab1_ipaddr", "frametab1_port"})
+    FindControl(control)->SetEnabled(!connecting);
+}
+
+void Dui_RegisterWnd::OnConnected(bool connected, std::vector<dal::BuildingInfo> areas) {
+  m_connectWork.get();
+  ShowConnecting(false);
+  if (!connected) {
     Dui_MessageBox::Show(this, "无法连接基础平台，请稍后重试！");
     return;
   }
   m_pTabs->SelectItem(1);
-  m_areaList = m_host.AreaList();
+  m_areaList = std::move(areas);
   m_pBuildings->RemoveAll();
   m_pFloors->RemoveAll();
   m_pRooms->RemoveAll();

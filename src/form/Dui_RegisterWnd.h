@@ -5,6 +5,11 @@
 // session's business; a login hides this window. Closing it ends the program.
 // Its layout follows the screen's width.
 
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "dal/ApiRecords.h"
 #include "form/CDuiDialog.h"
 #include "form/Dui_TopButtonWnd.h"
@@ -20,6 +25,8 @@ namespace form {
 class Dui_RegisterWnd : public CDuiDialog {
  public:
   explicit Dui_RegisterWnd(RegisterWndHost& host) : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml"), m_host(host) {}
+  // Waits for a connect under way.
+  ~Dui_RegisterWnd() override;
   std::string LayoutFile() const override;
   // An enrolment left open must still be readable when someone comes to it.
   bool KeepsDisplayAwake() const override { return true; }
@@ -28,6 +35,8 @@ class Dui_RegisterWnd : public CDuiDialog {
 
   // Gives the current page's two spacers half of the height its text and body leave free.
   void CenterPage();
+  // Whether a connect (discovery, link, area list) is under way.
+  bool Connecting() const { return m_connectWork.valid(); }
 
  protected:
   void InitWindow() override;
@@ -38,7 +47,11 @@ class Dui_RegisterWnd : public CDuiDialog {
  private:
   // Page 0's connect: the page stays, with a message, when the address is not well
   // formed or the site cannot be reached; otherwise page 1 with the building list.
+  // The server is asked off the main thread (its requests may take a minute), the
+  // address and the button insensitive meanwhile.
   void OnConnect();
+  void OnConnected(bool connected, std::vector<dal::BuildingInfo> areas);
+  void ShowConnecting(bool connecting);
   // Every building that has floors; its floors "1楼" … follow the choice.
   void OnBuildingSelected();
   // "未选中" and the rooms of the chosen floor.
@@ -55,6 +68,10 @@ class Dui_RegisterWnd : public CDuiDialog {
   ui::Combo* m_pBuildings = nullptr;
   ui::Combo* m_pFloors = nullptr;
   ui::Combo* m_pRooms = nullptr;
+  std::future<void> m_connectWork;
+  std::string m_connectLabel;  // the button's text while no connect runs
+  // The connect's answer reaches the window only while this lives.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace form

@@ -5,18 +5,35 @@
 
 #include <cstdlib>
 
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "LogCapture.h"
+#include "PumpMainThread.h"
+#include "ui/MainLoop.h"
 #include "ui/Controls.h"
 
 namespace {
 
 using testing_support::LogCapture;
+using testing_support::PumpUntil;
 
 class RecordingRegisterHost : public form::RegisterWndHost {
  public:
+  // Off the main thread, as the window asks.
   bool ConnectServer(const std::string& ip, const std::string& port) override {
-    connects.push_back(ip + ":" + port);
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      connects.push_back(ip + ":" + port);
+    }
+    if (hold.valid()) hold.wait();
     return connectResult;
+  }
+  size_t Connects() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return connects.size();
   }
   std::vector<dal::BuildingInfo> AreaList() override { return areaList; }
   std::string LocalIp() override { return "192.0.2.7"; }
@@ -31,8 +48,10 @@ class RecordingRegisterHost : public form::RegisterWndHost {
   void EndTerminalAtOnce() override {}
 
   bool connectResult = true;
+  std::shared_future<void> hold;  // when valid, a connect waits for it
   std::vector<dal::BuildingInfo> areaList;
-  std::vector<std::string> connects;
+  mutable std::mutex lock;
+  std::vector<std::string> connects;  // guarded by lock: asked off the main thread
   std::vector<std::string> sent;
   int stops = 0;
 };
@@ -69,7 +88,9 @@ class RegisterWndTest : public testing::Test {
     Type("frametab1_ipaddr", "127.0.0.1");
     Type("frametab1_port", "8080");
     Click("frametab1_btn_26");
+    WaitForConnect();
   }
+  void WaitForConnect() { ASSERT_TRUE(PumpUntil([&] { return !window->Connecting(); })); }
   Json::Value LastSent() {
     Json::Value root;
     EXPECT_TRUE(Json::Reader().parse(host.sent.back(), root)) << host.sent.back();
@@ -143,6 +164,7 @@ TEST_F(RegisterWndTest, MalformedInputIsRefusedWithAMessage) {
     Type("frametab1_ipaddr", c.ip);
     Type("frametab1_port", c.port);
     Click("frametab1_btn_26");
+    WaitForConnect();
     EXPECT_EQ(host.connects.size(), c.tried ? 1u : 0u) << c.ip << ":" << c.port;
     EXPECT_EQ(log.Count("请输入正确的平台地址和端口"), c.tried ? 0 : 1) << c.ip << ":" << c.port;
   }
@@ -158,6 +180,53 @@ TEST_F(RegisterWndTest, AFailedConnectKeepsTheAddressPage) {
   Connect();
   EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 1);
   EXPECT_EQ(Page(), 0);
+}
+
+// The server's requests may take a minute: the main thread answers meanwhile, and
+// the address and the button take no input until the answer.
+TEST_F(RegisterWndTest, TheConnectRunsOffTheMainThreadWithTheAddressInsensitive) {
+  std::promise<void> release;
+  host.hold = release.get_future().share();
+  host.areaList = TwoBuildings();
+  Type("frametab1_ipaddr", "127.0.0.1");
+  Type("frametab1_port", "8080");
+  Click("frametab1_btn_26");
+  ASSERT_TRUE(window->Connecting()) << "the click returned while the server is asked";
+  ASSERT_TRUE(PumpUntil([&] { return host.Connects() == 1; }));
+  auto* button = window->FindControl("frametab1_btn_26");
+  EXPECT_EQ(button->Text(), "正在连接…");
+  for (const char* control : {"frametab1_btn_26", "frametab1_ipaddr", "frametab1_port"})
+    EXPECT_FALSE(window->FindControl(control)->IsEnabled()) << control;
+  Click("frametab1_btn_26");
+  std::atomic<bool> answered{false};
+  std::thread([&] { ui::PostToMainThread([&] { answered = true; }); }).join();
+  EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, std::chrono::seconds(5)));
+  release.set_value();
+  WaitForConnect();
+  EXPECT_EQ(host.Connects(), 1u) << "a second click while connecting asks nothing";
+  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(Texts(Combo("frametab2_cbo_20")), std::vector<std::string>{"B"});
+  EXPECT_NE(button->Text(), "正在连接…");
+  EXPECT_TRUE(button->IsEnabled());
+}
+
+// A window closed while its connect runs waits for it; the late answer (here a
+// failure, whose box a live window shows) reaches nothing.
+TEST_F(RegisterWndTest, AWindowClosedDuringAConnectIgnoresItsAnswer) {
+  std::promise<void> release;
+  host.hold = release.get_future().share();
+  host.connectResult = false;
+  LogCapture log;
+  Type("frametab1_ipaddr", "127.0.0.1");
+  Type("frametab1_port", "8080");
+  Click("frametab1_btn_26");
+  ASSERT_TRUE(PumpUntil([&] { return host.Connects() == 1; }));
+  release.set_value();
+  window.reset();
+  bool marked = false;
+  ui::PostToMainThread([&] { marked = true; });  // after the answer, which the close waited for
+  ASSERT_TRUE(PumpUntil([&] { return marked; }));
+  EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 0);
 }
 
 TEST_F(RegisterWndTest, TheBackButtonDropsTheLink) {
