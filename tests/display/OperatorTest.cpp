@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <algorithm>
 #include <atomic>
@@ -320,6 +321,65 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
   Draw();
   EXPECT_TRUE(Screenshot(*frame, "operator_content_with_top_buttons"));
+}
+
+// A large school district: 5 000 buildings (an answer of over 1 MB). The list is
+// built once, the drop-down opens at its layout's width and at most half the
+// monitor high, scrolled, and the main thread keeps answering throughout.
+TEST(Operator, AListOfThousandsOfBuildingsStaysUsable) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  Json::Value buildings(Json::arrayValue);
+  for (int id = 1; id <= 5000; ++id) {
+    Json::Value building;
+    building["buildingId"] = id;
+    building["buildingName"] = "第" + std::to_string(id) + "教学楼";
+    building["schoolId"] = "S001";
+    building["floorNumber"] = 2;
+    building["buildingFloors"] = Json::arrayValue;
+    buildings.append(building);
+  }
+  Json::Value answer;
+  answer["error"] = 0;
+  answer["msg"] = "";
+  answer["data"] = buildings;
+  Json::Value script;
+  script["path"] = "/api/manage/v2/buildingFloorRoomSimple";
+  script["body"] = Json::FastWriter().write(answer);
+  server.Post("/admin/http", script);
+
+  Terminal terminal("[Version]\ntype=22\n");
+  terminal.app->Init();
+  form::Dui_RegisterWnd* window = terminal.app->RegisterWnd();
+  const std::string id = WindowId("终端注册窗口");
+  ASSERT_FALSE(id.empty());
+  TypeInto(id, window->FindControl("frametab1_ipaddr"), "127.0.0.1");
+  TypeInto(id, window->FindControl("frametab1_port"), std::to_string(server.WebPort()));
+  const auto answers = [&] {
+    std::atomic<bool> answered{false};
+    std::thread([&] { ui::PostToMainThread([&] { answered = true; }); }).join();
+    return PumpUntil([&] { return answered.load(); }, std::chrono::seconds(2));
+  };
+  Click(id, window->FindControl("frametab1_btn_26"));
+  auto* tabs = window->Find<ui::TabLayout>("tlay_main_frame");
+  ASSERT_TRUE(PumpUntil([&] { return tabs->CurSel() == 1; }));
+  EXPECT_TRUE(answers()) << "after the list arrived";
+  auto* combo = window->Find<ui::Combo>("frametab2_cbo_20");
+  ASSERT_EQ(combo->Count(), 5000);
+  Click(id, combo);
+  GtkWidget* drop = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (drop = ShownDropDown(*window)) != nullptr; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(answers()) << "with the drop-down open";
+  Draw();
+  GtkAllocation area;
+  gtk_widget_get_allocation(drop, &area);
+  EXPECT_EQ(area.width, 630);
+  EXPECT_LE(area.height, 1080 / 2);
+  EXPECT_EQ(RowHeights(drop).size(), 5000u);
+  Xdotool("key Escape");
+  ASSERT_TRUE(PumpUntil([&] { return ShownDropDown(*window) == nullptr; }, std::chrono::seconds(10)));
+  Click(id, combo, kWheelDown);
+  EXPECT_TRUE(PumpUntil([&] { return combo->CurSel() == 1; }));
 }
 
 TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
