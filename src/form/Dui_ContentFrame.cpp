@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "form/Dui_TopBar.h"
 #include "form/OnMainThread.h"
@@ -91,6 +92,7 @@ void Dui_ContentFrame::Report(int state, int kind, const payloads::JobDetail& jo
 void Dui_ContentFrame::ShowJob(const payloads::PlayLists& playLists, const payloads::JobDetail& job) {
   OnMain([&] {
     m_curJob = job;
+    m_jobShown = true;
     m_lastFileReports.clear();
     Restore();
     m_nPlayState = kPlayJob;
@@ -137,7 +139,8 @@ void Dui_ContentFrame::StopJob() {
       m_nPriority = 0;
     }
     Blank({kContentPane, kLeftPane, kRightPane});
-    Report(payloads::kStopped, payloads::kReportJob, m_curJob);
+    // Only a job that showed is reported stopped: not one that never came (id "0").
+    if (std::exchange(m_jobShown, false)) Report(payloads::kStopped, payloads::kReportJob, m_curJob);
   });
 }
 
@@ -172,10 +175,12 @@ void Dui_ContentFrame::ShowAudio(const std::string& address) {
 
 void Dui_ContentFrame::StopAudio() {
   OnMain([&] {
+    // A page may call its stop with nothing playing: no broadcast to report then.
+    const bool playing = m_nPlayState == kPlayAudio || m_nPlayState == kPlayAudioPaused;
     m_nPlayState = kPlayNothing;
     m_nPriority = 0;
     Blank({kAudioPane});
-    Report(payloads::kStopped, payloads::kReportAudio);
+    if (playing) Report(payloads::kStopped, payloads::kReportAudio);
   });
 }
 

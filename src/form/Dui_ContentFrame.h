@@ -95,6 +95,7 @@ class Dui_ContentFrame : public CDuiDialog, public browser::ScriptActions {
   payloads::PlayLists m_playLists;  // main thread only: a copy of the job last shown
   payloads::JobDetail m_curJob;     // main thread only
   int m_jobPage = kPageContent;     // the page of the job shown; main thread only
+  bool m_jobShown = false;           // a job shown and not yet stopped; main thread only
   std::map<std::string, std::pair<int, int>> m_lastFileReports;  // pane: file index, state; main thread only
   std::atomic<bool> m_closing{false};
   std::unique_ptr<AlarmSound> m_alarmSound;

@@ -197,11 +197,27 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
 // A broadcast that ends by itself gives the display back; one the server stops does
 // not here: the server's stop is followed by the scheduler's step instead.
 TEST_F(ContentFrameTest, ABroadcastThatEndsByItselfGivesTheDisplayBack) {
+  m_frame->ShowAudio("audio");
   m_frame->StopAudio();
   EXPECT_EQ(m_host.restarts, 0);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
+  EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
   m_frame->ResumeAfterAudio();
   EXPECT_EQ(m_host.restarts, 1);
+}
+
+// Stops of what never started (at a login, or a page's stop with nothing playing)
+// are not reported: the server would read them as job or broadcast "0" stopped.
+TEST_F(ContentFrameTest, OnlyWhatStartedIsReportedStopped) {
+  m_frame->StopJob();
+  m_frame->StopAudio();
+  EXPECT_TRUE(m_host.reports.empty());
+  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_frame->StopJob();
+  m_frame->StopJob();
+  ASSERT_EQ(m_host.reports.size(), 1u) << "one stop for one job";
+  EXPECT_EQ(m_host.reports[0].job.Id, 17);
+  EXPECT_EQ(m_host.reports[0].State, payloads::kStopped);
 }
 
 // A job that ends while a broadcast plays over it: the broadcast keeps the display and its state.
