@@ -351,7 +351,9 @@ TEST(Operator, AListOfThousandsOfBuildingsStaysUsable) {
   Terminal terminal("[Version]\ntype=22\n");
   terminal.app->Init();
   form::Dui_RegisterWnd* window = terminal.app->RegisterWnd();
-  const std::string id = WindowId("终端注册窗口");
+  // The search fails while the previous test's windows are still being destroyed.
+  std::string id;
+  for (int attempt = 0; attempt < 20 && id.empty(); ++attempt) id = WindowId("终端注册窗口");
   ASSERT_FALSE(id.empty());
   TypeInto(id, window->FindControl("frametab1_ipaddr"), "127.0.0.1");
   TypeInto(id, window->FindControl("frametab1_port"), std::to_string(server.WebPort()));
