@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/CommandLine.h"
 #include "browser/FakeEngine.h"
 #include "browser/webkit/PageBridge.h"
 #include "browser/webkit/WebKitEngine.h"
@@ -17,8 +18,7 @@ namespace app {
 namespace {
 
 bool HeadlessWanted(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--headless") == 0) return true;
+  if (HasOption(argc, argv, "--headless")) return true;
   const char* flag = std::getenv("VIREO_HEADLESS");
   return flag && std::strcmp(flag, "1") == 0;
 }

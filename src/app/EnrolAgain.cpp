@@ -3,19 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <iostream>
 
 #include "shell/ConfigFile.h"
 #include "system/Processes.h"
 
 namespace app {
-
-bool EnrolAgainWanted(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--enrol") == 0) return true;
-  return false;
-}
 
 int EnrolAgain(const std::string& exeDir) {
   shell::ConfigFile config;

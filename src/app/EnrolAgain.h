@@ -8,7 +8,6 @@ namespace app {
 // registration and ends this user's terminal of the same program folder; its
 // restarter (the watchdog or the session's unit) brings it back on the
 // enrolment window. Returns the process's exit code.
-bool EnrolAgainWanted(int argc, const char* const* argv);
 int EnrolAgain(const std::string& exeDir);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/DisplaySetup.h"
 #include "app/EnrolAgain.h"
 #include "app/QuitSignals.h"
@@ -28,7 +29,7 @@ int RunTerminal(int argc, const char* const* argv) {
   setenv("ComSpec", (exeDir.substr(0, exeDir.size() - 1) + "/cmd.exe").c_str(), 1);
 
   if (shell::RoleFromCommandLine(argc, argv) != shell::ProcessRole::kBrowser) return 0;
-  if (EnrolAgainWanted(argc, argv)) return EnrolAgain(exeDir);
+  if (HasOption(argc, argv, "--enrol")) return EnrolAgain(exeDir);
   if (shell::IsSecondInstance("Vireo_Only_Instance")) return 0;
 
   core::GlobalApp& app = core::GlobalApp::Instance();

@@ -138,9 +138,7 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
 
   // The start pauses a second; the main thread keeps serving the windows meanwhile.
   auto started = std::async(std::launch::async, [this] { StartTcpClient(); });
-  if (ui::OnMainThread())
-    ui::RunMainThreadUntil(
-        [&] { return started.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  ui::WaitServingMainThread(started);
   started.get();
   return true;
 }
@@ -192,7 +190,7 @@ void GlobalApp::StopTcpClient() {
   // thread: end it elsewhere and keep serving the main thread meanwhile. Closed, not
   // only let go: a handler may hold a copy, and nothing of it may run once the windows go.
   auto ended = std::async(std::launch::async, [&client] { client->Close(); });
-  ui::RunMainThreadUntil([&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  ui::WaitServingMainThread(ended);
 }
 
 void GlobalApp::OnConnectFailed() {

@@ -3,7 +3,7 @@
 #include <glog/logging.h>
 
 #include <chrono>
-#include <thread>
+#include <future>
 #include <utility>
 
 #include "form/Dui_TopBar.h"
@@ -43,13 +43,7 @@ Dui_ContentFrame::~Dui_ContentFrame() {
   m_closing = true;
   // An alarm that ran out may be bringing the display back through the main
   // thread: keep serving it until the sound's thread has ended.
-  std::atomic<bool> ended{false};
-  std::thread waiter([&] {
-    m_alarmSound.reset();
-    ended = true;
-  });
-  if (ui::OnMainThread()) ui::RunMainThreadUntil([&] { return ended.load(); });
-  waiter.join();
+  ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_alarmSound.reset(); }));
 }
 
 std::unique_ptr<ui::Control> Dui_ContentFrame::CreateControl(const std::string& className) {

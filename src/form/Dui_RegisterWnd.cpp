@@ -102,11 +102,7 @@ void Dui_RegisterWnd::CenterPage() {
 
 Dui_RegisterWnd::~Dui_RegisterWnd() {
   m_alive.reset();  // an answer that comes while the window goes is dropped
-  if (!m_connectWork.valid()) return;
-  if (ui::OnMainThread())
-    ui::RunMainThreadUntil(
-        [&] { return m_connectWork.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  m_connectWork.wait();
+  if (m_connectWork.valid()) ui::WaitServingMainThread(m_connectWork);
 }
 
 void Dui_RegisterWnd::OnConnect() {

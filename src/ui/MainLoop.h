@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 
 namespace ui {
 
@@ -26,6 +27,15 @@ void RepeatOnMainThread(std::chrono::milliseconds interval, std::function<void()
 // On the main thread: runs main-thread work until `done` holds, so a wait for
 // another thread cannot deadlock with that thread's sends to the main thread.
 void RunMainThreadUntil(const std::function<bool()>& done);
+
+// Waits for `work` from any thread; on the main thread it serves main-thread
+// work meanwhile (RunMainThreadUntil).
+template <typename T>
+void WaitServingMainThread(const std::future<T>& work) {
+  if (OnMainThread())
+    RunMainThreadUntil([&] { return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  work.wait();
+}
 
 // Runs `work`, logging an exception at ERROR ("<what>异常:<text>") instead of
 // letting it leave a GLib callback, which would end the process.

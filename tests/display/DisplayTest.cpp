@@ -87,6 +87,18 @@ void Draw(std::chrono::milliseconds time = std::chrono::milliseconds(800)) {
   PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
 }
 
+// A pane added to a created window (it joins like any other), and the window shown.
+CCefBrowserUI* AddPane(SkinWindow& window, const std::string& name) {
+  auto pane = std::make_unique<CCefBrowserUI>();
+  pane->SetAttribute("name", name);
+  CCefBrowserUI* raw = pane.get();
+  window.Root()->Add(std::move(pane));
+  raw->SetWindow(&window);
+  raw->DoInit();
+  window.ShowWindow(true);
+  return raw;
+}
+
 const char kCallingPage[] = R"(<!doctype html><html><head><meta charset="utf-8"></head><body>
 <iframe srcdoc="<script>WriteLog('iframe', 11)</script>"></iframe>
 <script>
@@ -105,13 +117,7 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   LogCapture log;
   SkinWindow window("Dui_TransWnd.xml");
   ASSERT_TRUE(window.Create(nullptr, "bridge", 0, 0, {0, 0, 800, 600}));
-  auto pane = std::make_unique<CCefBrowserUI>();
-  pane->SetAttribute("name", "bridge_pane");
-  CCefBrowserUI* raw = pane.get();
-  window.Root()->Add(std::move(pane));  // a pane added after creation joins like any other
-  raw->SetWindow(&window);
-  raw->DoInit();
-  window.ShowWindow(true);
+  CCefBrowserUI* raw = AddPane(window, "bridge_pane");
 
   raw->LoadURL(PageFile("calls.html", kCallingPage));
   ASSERT_TRUE(PumpUntil([&] { return log.Count("undefined:") > 0 && log.Count("iframe:11") > 0; }));
@@ -148,13 +154,7 @@ TEST(Display, APageCallingInALoopCostsBoundedLogAndReports) {
   LogCapture log;
   SkinWindow window("Dui_TransWnd.xml");
   ASSERT_TRUE(window.Create(nullptr, "flood", 0, 0, {0, 0, 800, 600}));
-  auto pane = std::make_unique<CCefBrowserUI>();
-  pane->SetAttribute("name", "flood_pane");
-  CCefBrowserUI* raw = pane.get();
-  window.Root()->Add(std::move(pane));
-  raw->SetWindow(&window);
-  raw->DoInit();
-  window.ShowWindow(true);
+  CCefBrowserUI* raw = AddPane(window, "flood_pane");
 
   constexpr int kFloodSeconds = 30;
   raw->LoadURL(PageFile("flood.html", R"(<script>

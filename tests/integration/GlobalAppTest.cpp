@@ -69,6 +69,21 @@ void PushAndWait(const ReferenceServer& server, const LogCapture& log, int mainT
   ASSERT_TRUE(PumpUntil([&] { return log.Count(marker) > before; }));
 }
 
+// Holds every request for `path` unanswered until the script is cleared.
+void StallHttp(const ReferenceServer& server, const std::string& path) {
+  Json::Value stall;
+  stall["path"] = path;
+  stall["stall"] = true;
+  server.Post("/admin/http", stall);
+}
+
+// Ends every scripted answer and lets stalled requests go.
+void ClearHttp(const ReferenceServer& server) {
+  Json::Value clear;
+  clear["clear"] = true;
+  server.Post("/admin/http", clear);
+}
+
 // Whether `wanted` stand in `bodies` in that order, others between them.
 bool InOrder(const std::vector<std::string>& bodies, const std::vector<std::string>& wanted) {
   auto next = wanted.begin();
@@ -289,10 +304,7 @@ TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
       count += request["path"].asString() == "/api/manage/getservertime";
     return count;
   };
-  Json::Value stall;
-  stall["path"] = "/api/manage/getservertime";
-  stall["stall"] = true;
-  m_server.Post("/admin/http", stall);
+  StallHttp(m_server, "/api/manage/getservertime");
   const int before = timeRequests();
   ASSERT_TRUE(PumpUntil([&] { return timeRequests() > before; }));
   for (int round = 0; round < 3; ++round) {
@@ -300,18 +312,13 @@ TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
     std::thread([&] { ui::PostToMainThread([&] { ran = true; }); }).join();
     EXPECT_TRUE(PumpUntil([&] { return ran.load(); }, std::chrono::seconds(5))) << round;
   }
-  Json::Value clear;
-  clear["clear"] = true;
-  m_server.Post("/admin/http", clear);
+  ClearHttp(m_server);
 }
 
 TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   ReferenceServer server;
   server.HoldClockAt(23, 0, 0);
-  Json::Value stall;
-  stall["path"] = "/api/manage/GetWeather";
-  stall["stall"] = true;
-  server.Post("/admin/http", stall);
+  StallHttp(server, "/api/manage/GetWeather");
   Terminal terminal(server.RegisteredSettings(7));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
@@ -319,9 +326,7 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   auto* name = terminal.app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
   // Well below the 15 s that a weather request on the packet path would hold it.
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }, std::chrono::seconds(5)));
-  Json::Value clear;
-  clear["clear"] = true;
-  server.Post("/admin/http", clear);
+  ClearHttp(server);
 }
 
 // A step that cannot read the server's time is tried again until it can: the job
@@ -341,9 +346,7 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   ASSERT_TRUE(PumpUntil([&] { return log.Count("NotifyJobDone 异常") >= 1; }));
   auto* frame = terminal.app->ContentFrame();
   EXPECT_NE(frame->SelectedPage(), form::kPageContent);
-  Json::Value clear;
-  clear["clear"] = true;
-  server.Post("/admin/http", clear);
+  ClearHttp(server);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
   int detailQueries = 0;
   for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == net::kJobDetail;
@@ -360,10 +363,7 @@ TEST(GlobalAppSchedule, WorkLeftQueuedOnAReplacedConnectionDoesNothing) {
   Terminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
-  Json::Value stall;
-  stall["path"] = "/api/manage/getservertime";
-  stall["stall"] = true;
-  server.Post("/admin/http", stall);
+  StallHttp(server, "/api/manage/getservertime");
   const int steps = log.Count("Enter NotifyJobDone");
   server.Push(1, net::kBusiness, net::kTodayJobUpdate,
               R"([{"OrderNo":1,"Id":5,"Name":"早间通知","BootTime":"23:30:00","StopTime":"23:40:00","State":0,"Level":2}])");
@@ -371,9 +371,7 @@ TEST(GlobalAppSchedule, WorkLeftQueuedOnAReplacedConnectionDoesNothing) {
   terminal.app->RestartJob();  // queued behind the stalled step
   std::thread replace([&] { terminal.app->StartTcpClient(); });
   const bool replacing = PumpUntil([&] { return log.Count("关闭被替换的TCP连接") == 1; });
-  Json::Value clear;
-  clear["clear"] = true;
-  server.Post("/admin/http", clear);
+  ClearHttp(server);
   replace.join();
   ASSERT_TRUE(replacing);
   EXPECT_GE(log.Count("连接已更换，忽略旧连接上排队的任务处理"), 1);
