@@ -6,14 +6,14 @@
 
 #include <functional>
 
-#include "core/JobScheduler.h"
+#include "terminal/JobScheduler.h"
 
 namespace {
 
 // A host that does nothing: the step's own cost is measured.
-class QuietHost : public core::JobSchedulerHost {
+class QuietHost : public terminal::JobSchedulerHost {
  public:
-  core::NowPlaying Playing() override { return {}; }
+  terminal::NowPlaying Playing() override { return {}; }
   void QuerySingleJobDetail(int) override {}
   void ApplyDeviceVolume() override {}
   void SetFullScreen(bool) override {}
@@ -25,7 +25,7 @@ class QuietHost : public core::JobSchedulerHost {
   void StopLive() override {}
   bool ResumeContent() override { return false; }
   void MinimizeIfTray() override {}
-  void ArmJobTimer(std::chrono::milliseconds, std::function<void(core::TimerEnd)>) override {}
+  void ArmJobTimer(std::chrono::milliseconds, std::function<void(terminal::TimerEnd)>) override {}
   void CancelJobTimer() override {}
   void Dispatch(std::function<void()> work) override { work(); }
 };
@@ -33,7 +33,7 @@ class QuietHost : public core::JobSchedulerHost {
 void BM_SchedulerStep(benchmark::State& state) {
   QuietHost host;
   int64_t timeRequests = 0;
-  core::JobScheduler scheduler(host, [&timeRequests] {
+  terminal::JobScheduler scheduler(host, [&timeRequests] {
     ++timeRequests;
     return std::string("2026-12-12 08:30:00");
   });

@@ -1,4 +1,6 @@
 """Writes bench/RESULTS.md from what scripts/bench measured (a folder of JSON files).
+A section whose measurements are not in the folder (a partial run, `scripts/bench
+urgent`) is kept as it stands in OUTPUT.
 
 usage: write_results.py RESULTS_FOLDER OUTPUT"""
 
@@ -46,12 +48,15 @@ def machine():
         with open("/etc/debian_version") as version:
             release = "Debian " + version.read().strip()
     return [
-        f"- Date: {datetime.datetime.now():%Y-%m-%d %H:%M}; commit {command_output('git', 'rev-parse', '--short', 'HEAD')}",
         f"- CPU: {model}, {os.cpu_count()} cores; memory {memory:.0f} GiB",
         f"- System: {release}, Linux {platform.release()}",
         f"- WebKitGTK {command_output('pkg-config', '--modversion', 'webkit2gtk-4.1')}, "
         f"GTK {command_output('pkg-config', '--modversion', 'gtk+-3.0')}, Xvfb at 1920x1080x24",
     ]
+
+
+def stamp():
+    return f"Measured {datetime.datetime.now():%Y-%m-%d %H:%M}, commit {command_output('git', 'rev-parse', '--short', 'HEAD')}."
 
 
 def verdict(ok):
@@ -103,16 +108,16 @@ def receive_section(folder):
             f"| written, each flushed at once (the terminal) | {flushed:,.0f} |",
             f"| written, held by the logging library up to 1 s or a full buffer | {rate(2):,.0f} |",
             f"| formatted, not written | {rate(0):,.0f} |", "",
-            f"Target 100 000 per second with the terminal's logging: {verdict(flushed >= 100000)}.", ""]
+            "The former target of 100 000 a second is withdrawn: every line stays flushed at once.", ""]
 
 
 def scheduler_section(folder):
     rows = medians(load(folder, "scheduler.json"))
     accuracy = load(folder, "job-start.json")
     lines = ["## Scheduler", "",
-             "One step over a day with some jobs already over and one ahead (in the terminal each time request is one "
-             "HTTP request to the server).", "",
-             "| Jobs over | Step µs | Time requests per step |", "|---|---|---|"]
+             "One step over a day with some jobs already over and one ahead (in the terminal a time reading is the "
+             "server's clock as last read by its worker, advanced by the steady clock: no request).", "",
+             "| Jobs over | Step µs | Time readings per step |", "|---|---|---|"]
     for jobs in ("1", "10", "100"):
         row = rows[f"BM_SchedulerStep/{jobs}"]
         lines.append(f"| {jobs} | {micros(row):.1f} | {row['time_requests_per_step']:.0f} |")
@@ -152,11 +157,61 @@ def engine_section(folder):
     return lines + [""]
 
 
+def urgent_section(folder):
+    report = load(folder, "urgent.json")
+    lines = ["## Urgent messages", "",
+             "From the push of an audio broadcast to its page load being asked, and from the push of an alarm to its "
+             "page showing, 20 tries each, milliseconds. Before each try a job list makes the scheduler step. The "
+             "terminal runs in one process with headless windows and fake panes (`bench/urgent_bench.cpp`) against "
+             "the reference server on loopback; the figures include the server's push and a look every 5 ms at most. "
+             "Stalled: every request to the time API is held unanswered (the HTTP limit is 15 s).", "",
+             "| Time API | Broadcast median | Broadcast worst | Alarm median | Alarm worst | Target (worst) | Met |",
+             "|---|---|---|---|---|---|---|"]
+    for name, label in (("answering", "answering"), ("stalled", "stalled")):
+        row = report[name]
+        worst = max(row["broadcast"]["worst"], row["alarm"]["worst"])
+        lines.append(f"| {label} | {row['broadcast']['median']:.1f} | {row['broadcast']['worst']:.1f} | "
+                     f"{row['alarm']['median']:.1f} | {row['alarm']['worst']:.1f} | at most 200 | "
+                     f"{verdict(worst <= 200)} |")
+    return lines + [""]
+
+
+SECTIONS = (("## Packets", packet_section), ("## Text conversion", codec_section), ("## Receive path", receive_section),
+            ("## Scheduler", scheduler_section), ("## Urgent messages", urgent_section),
+            ("## Against the bare engine", engine_section))
+
+
+def existing_sections(output):
+    """The sections of the file as it stands, by their heading's first words."""
+    sections, current, measured = {}, None, None
+    if not os.path.exists(output):
+        return sections
+    with open(output) as file:
+        for line in file.read().split("\n"):
+            if line.startswith("- Date: "):  # a file written before sections carried their own date
+                date, commit = line[len("- Date: "):].split("; commit ")
+                measured = f"Measured {date}, commit {commit}."
+            if line.startswith("## "):
+                current = next((heading for heading, _ in SECTIONS if line.startswith(heading)), None)
+                if current:
+                    sections[current] = [line, ""] + ([measured] if measured else [])
+                    continue
+            if current:
+                sections[current].append(line)
+    return sections
+
+
 def main():
     folder, output = sys.argv[1], sys.argv[2]
+    kept = existing_sections(output)
     lines = ["# Benchmark results", "", "Written by `scripts/bench`; do not edit by hand.", ""] + machine() + [""]
-    for section in (packet_section, codec_section, receive_section, scheduler_section, engine_section):
-        lines += section(folder)
+    for heading, section in SECTIONS:
+        try:
+            body = section(folder)
+        except FileNotFoundError:
+            lines += kept.get(heading, [])
+            continue
+        lines += body[:2] + [stamp(), ""] + body[2:]
     with open(output, "w") as file:
         file.write("\n".join(lines))
 

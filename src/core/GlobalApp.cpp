@@ -37,8 +37,9 @@ GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(programFolder, tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
+      m_serverTime([this] { return SiteKnown() ? m_api.GetServerTime() : std::string(); }),
       m_session(*this, m_config),
-      m_scheduler(*this, [this] { return m_api.GetServerTime(); }) {
+      m_scheduler(*this, [this] { return m_serverTime.ServerNow().value_or(""); }) {
   m_config.Load(programFolder + "basic.ini");
   m_strExeDir = programFolder;
 }
@@ -46,9 +47,16 @@ GlobalApp::GlobalApp(const std::string& programFolder)
 GlobalApp::~GlobalApp() { Shutdown(); }
 
 void GlobalApp::Shutdown() {
-  // The waiting for the server, then the link: both reach the windows.
+  // The waiting for the server, the link, then the rules: all reach the windows.
   m_startRetry.reset();
   StopTcpClient();
+  if (ui::OnMainThread()) {
+    // The rules may be waiting for the main thread: keep serving it meanwhile.
+    ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_rules.Stop(); }));
+  } else {
+    m_rules.Stop();
+  }
+  m_playback.reset();
   m_pTopBar.reset();
   m_pContentFrame.reset();
   m_pRegisterWnd.reset();
@@ -66,7 +74,13 @@ void GlobalApp::Init() {
   m_pContentFrame = std::make_unique<form::Dui_ContentFrame>(*this);
   m_pContentFrame->Create(nullptr, kDisplayName, kOverlappedVisible, kExRaisedEdge);
   m_pContentFrame->ShowWindow(false);
-  m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this);
+  m_playback = std::make_unique<terminal::Playback>(
+      *m_pContentFrame, terminal::Playback::Sources{[this] { return GetSiteAddr(); }, [this] { return IsMuted(); },
+                                                    [this](const payloads::StatusReport& report) {
+                                                      SendBoardcastStatuToServer(report);
+                                                    },
+                                                    [this] { RestartJob(); }});
+  m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar", kTopBarStyle, kExRaisedEdge);
   m_pTopBar->ShowWindow(false);
 
@@ -120,6 +134,8 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
     m_strBasicAddr = basic;
     m_strSiteAddr = site;
   }
+  // A fresh reading before the login: its first step goes by it.
+  m_serverTime.ReadNow();
   m_strTcpAddr = m_api.GetSocketServer();
   for (int retry = 0; m_strTcpAddr.empty() && retry < kSocketServerRetries; ++retry)
     m_strTcpAddr = m_api.GetSocketServer();
@@ -149,6 +165,11 @@ std::string GlobalApp::GetSiteAddr() {
   return m_strSiteAddr;
 }
 
+bool GlobalApp::SiteKnown() {
+  std::lock_guard<std::mutex> guard(m_siteLock);
+  return !m_strSiteAddr.empty();
+}
+
 std::vector<dal::BuildingInfo>& GlobalApp::GetAreaList() {
   if (m_areaList.empty()) {
     try {
@@ -163,13 +184,20 @@ std::vector<dal::BuildingInfo>& GlobalApp::GetAreaList() {
 
 net::TcpLink::Hooks GlobalApp::LinkHooks() {
   net::TcpLink::Hooks hooks;
-  hooks.processor = [this](const net::Packet& packet) { TcpMessageProcessor(packet); };
-  hooks.connectFailed = [this] { OnConnectFailed(); };
+  // The link's events reach the rules in the order they happened.
+  hooks.processor = [this](const net::Packet& packet) {
+    m_rules.Post([this, packet] { TcpMessageProcessor(packet); });
+  };
+  hooks.connectFailed = [this] { m_rules.Post([this] { OnConnectFailed(); }); };
   hooks.disconnected = [this] {
-    if (m_pContentFrame) m_pContentFrame->ShowDisconnected();
+    m_rules.Post([this] {
+      if (m_playback) m_playback->ShowDisconnected();
+    });
   };
   hooks.connected = [this] {
-    if (m_session.Registered()) SendLogin(m_config.ClientId());
+    m_rules.Post([this] {
+      if (m_session.Registered()) SendLogin(m_config.ClientId());
+    });
   };
   return hooks;
 }
@@ -194,9 +222,9 @@ void GlobalApp::StopTcpClient() {
 }
 
 void GlobalApp::OnConnectFailed() {
-  if (!m_session.Registered() || !m_pContentFrame) return;
+  if (!m_session.Registered() || !m_playback) return;
   if (!m_bMinimized) ShowFrameFullScreen();
-  m_pContentFrame->ShowDisconnected();
+  m_playback->ShowDisconnected();
 }
 
 void GlobalApp::ShowFrameFullScreen() {

@@ -1,9 +1,11 @@
 #pragma once
 // The terminal's one application object: its working folders, its settings, its
-// windows and its server link. It reads each server message, asks the unit whose
-// rule it is (JobScheduler, BroadcastArbiter, Session) and carries out what the
-// unit decides on the windows and the link. Built during static initialisation
-// in every process started from the program file, reached through Instance().
+// windows, its server link and the day's rules. Every server message, timer
+// expiry and page call reaches the rules' thread; there it asks the unit whose
+// rule it is (JobScheduler, BroadcastArbiter, Session, Playback) and carries out
+// what the unit decides on the display and the link. Built during static
+// initialisation in every process started from the program file, reached
+// through Instance().
 
 #include <atomic>
 #include <chrono>
@@ -13,9 +15,6 @@
 #include <vector>
 
 #include "core/BackoffRetry.h"
-#include "core/BroadcastArbiter.h"
-#include "core/JobScheduler.h"
-#include "core/Session.h"
 #include "dal/ApiRecords.h"
 #include "dal/ManagementApi.h"
 #include "form/ContentFrameHost.h"
@@ -25,6 +24,12 @@
 #include "shell/WorkFolders.h"
 #include "socket/TcpLink.h"
 #include "system/MachineIdentity.h"
+#include "system/ServerTimeFeed.h"
+#include "terminal/BroadcastArbiter.h"
+#include "terminal/JobScheduler.h"
+#include "terminal/Playback.h"
+#include "terminal/RulesThread.h"
+#include "terminal/Session.h"
 
 namespace form {
 class Dui_ContentFrame;
@@ -37,8 +42,8 @@ namespace core {
 class GlobalApp : public dal::SiteAddressSource,
                   public form::ContentFrameHost,
                   private form::RegisterWndHost,
-                  private JobSchedulerHost,
-                  private SessionHost {
+                  private terminal::JobSchedulerHost,
+                  private terminal::SessionHost {
  public:
   static GlobalApp& Instance();
   // An application object for the program folder `programFolder` (ends in '/').
@@ -57,11 +62,15 @@ class GlobalApp : public dal::SiteAddressSource,
   std::vector<dal::BuildingInfo>& GetAreaList();
   void StartTcpClient();
   void StopTcpClient() override;
-  // Every packet from the server, on the link's network thread.
+  // Every packet from the server, on the rules' thread.
   void TcpMessageProcessor(const net::Packet& packet);
+  // From any thread: `work` runs on the rules' thread, after what is queued there.
+  void PostToRules(std::function<void()> work) { m_rules.Post(std::move(work)); }
 
-  void SendBoardcastStatuToServer(const payloads::StatusReport& report) override;
+  void SendBoardcastStatuToServer(const payloads::StatusReport& report);
   void RestartJob() override;
+  // What plays; on the rules' thread.
+  terminal::NowPlaying Playing() override;
   // Leaves the main thread's windows before the process ends.
   void Shutdown();
 
@@ -85,12 +94,16 @@ class GlobalApp : public dal::SiteAddressSource,
 
   // form::ContentFrameHost
   int FullScreenSetting() const override { return m_config.FullScreen(); }
+  void PageStoppedAudio() override;
+  void PageReportedFileState(int screen, int index, int state) override;
   ui::Window* TopBarWindow() override;
   ui::Window* RegisterWindow() override;
 
  private:
   // The server of the stored registration; false without a complete one.
   bool StoredServer(std::string& ip, std::string& port) const;
+  // Whether the site is discovered: the time is asked only then.
+  bool SiteKnown();
   net::TcpLink::Hooks LinkHooks();
   void OnConnectFailed();
   void ProcessMessage(const net::Packet& packet);
@@ -113,7 +126,6 @@ class GlobalApp : public dal::SiteAddressSource,
   ui::Window* ContentFrameWindow() override;
 
   // JobSchedulerHost
-  NowPlaying Playing() override;
   void QuerySingleJobDetail(int jobId) override;
   void ApplyDeviceVolume() override;
   void SetFullScreen(bool full) override { HandleFullScreenNew(full); }
@@ -125,12 +137,11 @@ class GlobalApp : public dal::SiteAddressSource,
   void StopLive() override;
   bool ResumeContent() override;
   void MinimizeIfTray() override;
-  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) override;
-  void CancelJobTimer() override;
-  void Dispatch(std::function<void()> work) override;
-  bool IsCurrentClient(const net::TcpClient* client) const;
-  // The current client when called on its network thread, else none.
-  std::shared_ptr<net::TcpClient> CurrentClientOfThisThread() const;
+  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(terminal::TimerEnd)> handler) override {
+    m_rules.ArmJobTimer(delay, std::move(handler));
+  }
+  void CancelJobTimer() override { m_rules.CancelJobTimer(); }
+  void Dispatch(std::function<void()> work) override { m_rules.Dispatch(std::move(work)); }
 
   // SessionHost
   void ShowMessage(const std::string& text) override;
@@ -148,9 +159,11 @@ class GlobalApp : public dal::SiteAddressSource,
 
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
+  terminal::RulesThread m_rules;  // before what its work uses goes, Shutdown ends it
   std::unique_ptr<form::Dui_RegisterWnd> m_pRegisterWnd;
   std::unique_ptr<form::Dui_ContentFrame> m_pContentFrame;
   std::unique_ptr<form::Dui_TopBar> m_pTopBar;
+  std::unique_ptr<terminal::Playback> m_playback;  // what plays: the rules' part of the display
   std::shared_ptr<net::TcpLink> m_tcpLink;  // holds the current TcpClient and replaces it after failures
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
@@ -164,8 +177,9 @@ class GlobalApp : public dal::SiteAddressSource,
   mutable std::mutex m_broadcastLock;
   payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
   dal::ManagementApi m_api;
-  Session m_session;
-  JobScheduler m_scheduler;
+  sys::ServerTimeFeed m_serverTime;  // the one reading of the server's clock
+  terminal::Session m_session;
+  terminal::JobScheduler m_scheduler;
   std::unique_ptr<BackoffRetry> m_startRetry;  // while a registered terminal waits for its server
 };
 

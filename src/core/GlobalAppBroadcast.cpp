@@ -1,10 +1,8 @@
-// Audio broadcasts and the alarm: the arbiter decides, the frame plays.
+// Audio broadcasts and the alarm: the arbiter decides, the playback carries it out.
 
 #include <glog/logging.h>
 
 #include "core/GlobalApp.h"
-#include "form/Dui_ContentFrame.h"
-#include "form/PageAddresses.h"
 #include "payloads/JsonUtil.h"
 
 namespace core {
@@ -21,10 +19,10 @@ void GlobalApp::HanglePlayAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast next;
     if (payloads::ReadAudioBroadcast(body, next) != payloads::ReadResult::kOk) return;
-    switch (BroadcastArbiter::ForBroadcast(Playing(), LastBroadcast(), next)) {
-      case BroadcastVerdict::kDropQuietly: return;
-      case BroadcastVerdict::kDropTooLow: LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃"; return;
-      case BroadcastVerdict::kStart: StartBroadcast(next); return;
+    switch (terminal::BroadcastArbiter::ForBroadcast(Playing(), LastBroadcast(), next)) {
+      case terminal::BroadcastVerdict::kDropQuietly: return;
+      case terminal::BroadcastVerdict::kDropTooLow: LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃"; return;
+      case terminal::BroadcastVerdict::kStart: StartBroadcast(next); return;
     }
   } catch (const std::exception& e) {
     LOG(ERROR) << "HanglePlayAudioBoardcast 异常:" << e.what();
@@ -33,13 +31,11 @@ void GlobalApp::HanglePlayAudioBoardcast(const std::string& body) {
 
 void GlobalApp::StartBroadcast(const payloads::AudioBroadcast& broadcast) {
   SetVolume(broadcast.Volume);
-  const std::string address = form::AudioPlayerAddress(GetSiteAddr(), broadcast.WebPath, broadcast.FileName, m_bMuted);
   {
     std::lock_guard<std::mutex> guard(m_broadcastLock);
     m_broadcast = broadcast;
   }
-  m_pContentFrame->ShowAudio(address);
-  m_pContentFrame->m_nPriority = broadcast.PLevel;
+  m_playback->ShowAudio(broadcast);
 }
 
 payloads::AudioBroadcast GlobalApp::LastBroadcast() const {
@@ -51,19 +47,23 @@ void GlobalApp::HangleStopAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast stop;
     if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
-    if (!BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
-    m_pContentFrame->StopAudio();
+    if (!terminal::BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
+    m_playback->StopAudio();
     m_scheduler.StepAfter(kPauseAfterBroadcast);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HangleStopAudioBoardcast 异常:" << e.what();
   }
 }
 
+void GlobalApp::PageStoppedAudio() {
+  m_rules.Post([this] { m_playback->StopAudio(); });
+}
+
 void GlobalApp::HandleWarningVoice() {
   try {
     if (m_bMinimized) ShowFrameFullScreen();
     HandleFullScreenNew(false);
-    m_pContentFrame->StartWarnVoice(kAlarmSeconds, m_strExeDir + "Resource/alarm.mp3");
+    m_playback->StartAlarm(m_strExeDir + "Resource/alarm.mp3", std::chrono::seconds(kAlarmSeconds));
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleWarningVoice 异常:" << e.what();
   }
@@ -71,7 +71,7 @@ void GlobalApp::HandleWarningVoice() {
 
 void GlobalApp::HandleWarningCancel() {
   try {
-    m_pContentFrame->StopWarnVoice();
+    m_playback->StopAlarm();
     RestartJob();
     MinimizeIfTray();
   } catch (const std::exception& e) {

@@ -1,4 +1,4 @@
-// Every packet from the server reaches TcpMessageProcessor on the link's network thread.
+// Every packet from the server reaches TcpMessageProcessor on the rules' thread.
 
 #include <glog/logging.h>
 
@@ -18,6 +18,7 @@ constexpr int kBroadcastTerminalType = 22;
 }  // namespace
 
 void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
+  m_rules.AssertOnRulesThread("TcpMessageProcessor");
   LOG(INFO) << "Into TcpMessageProcessor";
   LOG(INFO) << "接收服务器SubType" << packet.SubType << "接收服务器Msg:" << tools::LogExcerpt(packet.body);
   try {

@@ -60,7 +60,11 @@ void GlobalApp::UpdateWeather() { m_pTopBar->UpdateWeather(); }
 
 void GlobalApp::SetMuted(bool muted) {
   m_bMuted = muted;
-  m_pContentFrame->SetPagesMuted(muted);
+  m_rules.Post([this, muted] { m_playback->SetPagesMuted(muted); });
+}
+
+void GlobalApp::PageReportedFileState(int screen, int index, int state) {
+  m_rules.Post([this, screen, index, state] { m_playback->ReportFileState(screen, index, state); });
 }
 
 void GlobalApp::EndTerminalAtOnce() {

@@ -13,13 +13,14 @@ constexpr int kWeatherInterval = 600000;
 
 }  // namespace
 
-Dui_TopBar::Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site)
+Dui_TopBar::Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site,
+                       const sys::ServerTimeFeed& serverTime)
     : CDuiDialog("DuiTopBar", "Dui_TopBar_1080.xml"),
       m_owner(owner),
       m_api(api),
       m_site(site),
-      m_feed(std::make_unique<TopBarFeed>(
-          TopBarFeed::Sources{[this] { return m_api.GetServerTime(); }, [this] { FetchWeather(); }})) {}
+      m_serverTime(serverTime),
+      m_feed(std::make_unique<WeatherFeed>([this] { FetchWeather(); })) {}
 
 Dui_TopBar::~Dui_TopBar() {
   m_feed.reset();  // before the labels and the API it uses go
@@ -34,7 +35,7 @@ void Dui_TopBar::SetClientName(const payloads::DeviceInfo& device) {
 
 void Dui_TopBar::UpdateClock() {
   // While the server does not answer, the labels keep their last texts.
-  if (const auto now = m_feed->ServerNow()) {
+  if (const auto now = m_serverTime.ServerNow()) {
     if (const auto texts = ClockTextsFor(*now)) {
       FindControl("contentframe_1080_lbl_time_min")->SetText(texts->time);
       FindControl("contentframe_1080_lbl_time_day")->SetText(texts->day);

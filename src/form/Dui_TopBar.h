@@ -7,7 +7,8 @@
 #include "payloads/Records.h"
 #include "dal/ManagementApi.h"
 #include "form/CDuiDialog.h"
-#include "form/TopBarFeed.h"
+#include "form/WeatherFeed.h"
+#include "system/ServerTimeFeed.h"
 
 namespace form {
 
@@ -16,7 +17,8 @@ inline constexpr int kTopBarHeight = 72;
 
 class Dui_TopBar : public CDuiDialog {
  public:
-  Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site);
+  Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site,
+             const sys::ServerTimeFeed& serverTime);
   ~Dui_TopBar() override;
   // Drawn inside the frame it lies along.
   ui::Window* Host() const override { return &m_owner; }
@@ -34,7 +36,7 @@ class Dui_TopBar : public CDuiDialog {
   bool HandleMessage(const ui::WindowMessage& message) override;
 
  private:
-  // Main thread: the clock labels from the worker's last reading of the server's time.
+  // Main thread: the clock labels from the server's clock.
   void UpdateClock();
   // On the worker.
   void FetchWeather();
@@ -42,7 +44,8 @@ class Dui_TopBar : public CDuiDialog {
   ui::Window& m_owner;
   dal::ManagementApi& m_api;
   dal::SiteAddressSource& m_site;
-  std::unique_ptr<TopBarFeed> m_feed;  // last: its thread uses the members above
+  const sys::ServerTimeFeed& m_serverTime;
+  std::unique_ptr<WeatherFeed> m_feed;  // last: its thread uses the members above
 };
 
 }  // namespace form

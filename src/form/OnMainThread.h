@@ -1,5 +1,5 @@
 #pragma once
-// Window operations may be called from the network thread; they run on the
+// Window operations may be called from the rules' thread; they run on the
 // main thread, in call order, and the caller waits for them.
 
 #include <functional>

@@ -67,7 +67,6 @@ TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeat
       m_heartbeatInterval(heartbeatInterval),
       m_socket(m_ioContext),
       m_tCheckTimer(m_ioContext),
-      m_tJobTimer(m_ioContext),
       m_tPacketTimer(m_ioContext),
       m_readBuffer(kReadBufferBytes) {
   // The armed heartbeat timer is the work that keeps the loop from ending at once.
@@ -88,7 +87,6 @@ void TcpClient::Close() {
       error_code ignored;
       m_socket.close(ignored);
       m_tCheckTimer.cancel();
-      m_tJobTimer.cancel();
       m_tPacketTimer.cancel();
       m_ioContext.stop();
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -67,6 +68,25 @@ void PushAndWait(const ReferenceServer& server, const LogCapture& log, int mainT
   server.Push(1, mainType, subType, body);
   server.Push(1, net::kBusiness, net::kIgnoredUpdate, "{}");
   ASSERT_TRUE(PumpUntil([&] { return log.Count(marker) > before; }));
+}
+
+// Hands a packet to the rules as the link does and waits until it is dealt with.
+void Handle(core::GlobalApp& app, const net::Packet& packet) {
+  std::atomic<bool> done{false};
+  app.PostToRules([&] {
+    app.TcpMessageProcessor(packet);
+    done = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+}
+
+// What plays, as the rules see it on their thread.
+terminal::NowPlaying PlayingNow(core::GlobalApp& app) {
+  std::promise<terminal::NowPlaying> asked;
+  auto now = asked.get_future();
+  app.PostToRules([&] { asked.set_value(app.Playing()); });
+  EXPECT_TRUE(PumpUntil([&] { return now.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  return now.get();
 }
 
 // Holds every request for `path` unanswered until the script is cleared.
@@ -178,14 +198,14 @@ TEST(GlobalAppDispatch, AcceptsWhatTheTerminalTypeAllows) {
     auto* app = terminal.app.get();
     const char broadcast[] = R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3",
         "WebPath":"Upload/anthem.mp3","Volume":60,"SessionId":"s1"})";
-    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kPlayAudioBroadcast, broadcast));
-    EXPECT_EQ(app->ContentFrame()->m_nPlayState == form::kPlayAudio, type == 22) << type;
-    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kTextSpeed, R"({"SettingValue":5})"));
+    Handle(*app, MakePacket(net::kBusiness, net::kPlayAudioBroadcast, broadcast));
+    EXPECT_EQ(PlayingNow(*app).playState == terminal::kPlayAudio, type == 22) << type;
+    Handle(*app, MakePacket(net::kBusiness, net::kTextSpeed, R"({"SettingValue":5})"));
     EXPECT_EQ(app->StateCopy().TextSpeed, type == 22 ? 5 : 0);
-    app->TcpMessageProcessor(MakePacket(net::kBusiness, net::kTodayJobs, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
-    EXPECT_TRUE(app->ContentFrame()->m_bLive) << type;
+    Handle(*app, MakePacket(net::kBusiness, net::kTodayJobs, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
+    EXPECT_TRUE(PlayingNow(*app).live) << type;
     for (const auto& [mainType, subType] : {std::pair{11, 1002}, {net::kHeartbeat, net::kHeartbeatBeat}, {14, 1}})
-      app->TcpMessageProcessor(MakePacket(static_cast<uint16_t>(mainType), static_cast<uint16_t>(subType), "{}"));
+      Handle(*app, MakePacket(static_cast<uint16_t>(mainType), static_cast<uint16_t>(subType), "{}"));
     EXPECT_EQ(log.Count("Into TcpMessageProcessor"), 6);
     EXPECT_EQ(log.Count("接收服务器SubType1002接收服务器Msg:{}"), 1);
   }
@@ -233,7 +253,7 @@ TEST_F(GlobalAppSession, AnUpdateForAnotherDeviceChangesNothing) {
 TEST_F(GlobalAppSession, TheAlarmSoundsUntilTheServerEndsIt) {
   auto* frame = m_terminal->app->ContentFrame();
   Push(net::kBusiness, net::kWarningStart, "");
-  EXPECT_TRUE(frame->m_bAlarm);
+  EXPECT_TRUE(PlayingNow(*m_terminal->app).alarm);
   ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
   Push(net::kBusiness, net::kWarningCancel, "");
   ASSERT_TRUE(PumpUntil([&] { return m_log.Count("结束警报") == 1; }));
@@ -258,11 +278,11 @@ TEST_F(GlobalAppSession, AStormOfAlarmMessagesEndsAsTheLastOneAsks) {
     PumpUntil([&] { return std::chrono::steady_clock::now() >= next; });
   }
   Push(net::kBusiness, net::kWarningStart, "");
-  EXPECT_TRUE(frame->m_bAlarm);
+  EXPECT_TRUE(PlayingNow(*m_terminal->app).alarm);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
   EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode") == "playing"; }));
   Push(net::kBusiness, net::kWarningCancel, "");
-  EXPECT_FALSE(frame->m_bAlarm);
+  EXPECT_FALSE(PlayingNow(*m_terminal->app).alarm);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
   EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode").empty(); })) << "the sound closed";
   EXPECT_TRUE(PumpUntil([&] { return heartbeats() > beatsBefore; })) << "the link beats on";
@@ -353,34 +373,31 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   EXPECT_EQ(detailQueries, 1);
 }
 
-// A step still running on a connection being replaced (stalled on the time API)
-// holds a restart queued behind it; once the new connection is current, that
-// queued work runs on the old connection's thread and must do nothing.
-TEST(GlobalAppSchedule, WorkLeftQueuedOnAReplacedConnectionDoesNothing) {
+// A broadcast or an alarm is the one thing that must never wait: with the time
+// API stalled (the HTTP limit is 15 s) and a step just run, each takes effect
+// well within that.
+TEST(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
   ReferenceServer server;
   server.HoldClockAt(23, 0, 0);
   LogCapture log;
   Terminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
-  ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
   StallHttp(server, "/api/manage/getservertime");
   const int steps = log.Count("Enter NotifyJobDone");
   server.Push(1, net::kBusiness, net::kTodayJobUpdate,
               R"([{"OrderNo":1,"Id":5,"Name":"早间通知","BootTime":"23:30:00","StopTime":"23:40:00","State":0,"Level":2}])");
   ASSERT_TRUE(PumpUntil([&] { return log.Count("Enter NotifyJobDone") > steps; }));
-  terminal.app->RestartJob();  // queued behind the stalled step
-  std::thread replace([&] { terminal.app->StartTcpClient(); });
-  const bool replacing = PumpUntil([&] { return log.Count("关闭被替换的TCP连接") == 1; });
+  server.Push(1, net::kBusiness, net::kPlayAudioBroadcast,
+              R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3","WebPath":"Upload/anthem.mp3",)"
+              R"("Volume":60,"SessionId":"s1"})");
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAudio; }, std::chrono::seconds(5)));
+  server.Push(1, net::kBusiness, net::kWarningStart, "{}");
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }, std::chrono::seconds(5)));
+  server.Push(1, net::kBusiness, net::kWarningCancel, "{}");
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(5)));
   ClearHttp(server);
-  replace.join();
-  ASSERT_TRUE(replacing);
-  EXPECT_GE(log.Count("连接已更换，忽略旧连接上排队的任务处理"), 1);
-  EXPECT_TRUE(PumpUntil([&] {
-    if (server.ConnectionCount() < 2) return false;
-    for (const auto& packet : server.Received(2))
-      if (packet["sub_type"].asInt() == net::kLogin && packet["body"].asString() == "{\"ID\":7}") return true;
-    return false;
-  })) << "the new connection logs in";
 }
 
 // The day's rules through the real application object: the scheduler shows job 5
@@ -416,10 +433,10 @@ TEST(GlobalAppDay, AJobAndABroadcastRunAndAreReported) {
               R"("Volume":60,"SessionId":"s3"})");
   EXPECT_EQ(log.Count("课间操 优先级太低, 该任务被丢弃"), 1);
   push(net::kStopAudioBroadcast, "s2");
-  EXPECT_EQ(frame->m_nPlayState, form::kPlayAudio) << "another session id stops nothing";
+  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::kPlayAudio) << "another session id stops nothing";
   const int steps = log.Count("Enter NotifyJobDone");
   push(net::kStopAudioBroadcast, "s1");
-  EXPECT_EQ(frame->m_nPlayState, form::kPlayNothing);
+  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::kPlayNothing);
   EXPECT_EQ(log.Count("Enter NotifyJobDone"), steps) << "the pause after a broadcast holds no packet";
   EXPECT_TRUE(PumpUntil([&] { return log.Count("Enter NotifyJobDone") == steps + 1; })) << "the step after the pause";
   EXPECT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped, started, stopped}); }));

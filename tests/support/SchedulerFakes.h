@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/JobScheduler.h"
-#include "form/Dui_ContentFrame.h"
+#include "terminal/JobScheduler.h"
+#include "terminal/PlayState.h"
 
 namespace testing_support {
 
@@ -36,7 +36,7 @@ class HeldClock {
       return text;
     };
   }
-  core::JobScheduler::LocalClock LocalReader() {
+  terminal::JobScheduler::LocalClock LocalReader() {
     return [this] {
       const auto sinceEpoch = m_now - boost::posix_time::ptime(boost::gregorian::date(1970, 1, 1));
       return std::chrono::system_clock::time_point(std::chrono::milliseconds(sinceEpoch.total_milliseconds()));
@@ -52,26 +52,26 @@ class HeldClock {
 // Records every call as a line ("query 5", "show job 5", "stop job", "clock",
 // "full 0", "live view <path>", ...). Plays and stops change what it reports as
 // playing, as the content frame does.
-class RecordingSchedulerHost : public core::JobSchedulerHost {
+class RecordingSchedulerHost : public terminal::JobSchedulerHost {
  public:
-  core::NowPlaying playing;
+  terminal::NowPlaying playing;
   bool pausedContent = false;
   std::vector<std::string> calls;
   payloads::PlayLists shownLists;
 
-  core::NowPlaying Playing() override { return playing; }
+  terminal::NowPlaying Playing() override { return playing; }
   void QuerySingleJobDetail(int jobId) override { calls.push_back("query " + std::to_string(jobId)); }
   void ApplyDeviceVolume() override { calls.push_back("volume"); }
   void SetFullScreen(bool full) override { calls.push_back(std::string("full ") + (full ? "1" : "0")); }
   void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
     calls.push_back("show job " + std::to_string(job.Id));
     shownLists = lists;
-    playing.playState = form::kPlayJob;
+    playing.playState = terminal::kPlayJob;
     playing.priority = 2 * job.Level;
   }
   void StopJob() override {
     calls.push_back("stop job");
-    if (playing.playState == form::kPlayJob) playing = {};
+    if (playing.playState == terminal::kPlayJob) playing = {};
   }
   void ShowClockPage() override { calls.push_back("clock"); }
   void ShowLiveView(const payloads::LiveInfo& live) override { calls.push_back("live view " + live.LivePath); }
@@ -87,7 +87,7 @@ class RecordingSchedulerHost : public core::JobSchedulerHost {
   // The timer as Asio's: a new wait or a cancel ends the pending one with
   // kCancelled, and that handler runs later, from the I/O loop (RunEnded).
   // Recorded as "arm <seconds>", or "arm <n>ms" for a wait not of whole seconds.
-  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(core::TimerEnd)> handler) override {
+  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(terminal::TimerEnd)> handler) override {
     EndPending();
     calls.push_back(delay.count() % 1000 == 0 ? "arm " + std::to_string(delay.count() / 1000)
                                               : "arm " + std::to_string(delay.count()) + "ms");
@@ -101,19 +101,19 @@ class RecordingSchedulerHost : public core::JobSchedulerHost {
     Wait wait = std::move(*m_pending);
     m_pending.reset();
     clock.Advance(wait.delay);
-    wait.handler(core::TimerEnd::kExpired);
+    wait.handler(terminal::TimerEnd::kExpired);
   }
   void RunEnded() {
     auto ended = std::move(m_ended);
     m_ended.clear();
-    for (auto& handler : ended) handler(core::TimerEnd::kCancelled);
+    for (auto& handler : ended) handler(terminal::TimerEnd::kCancelled);
   }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
  private:
   struct Wait {
     std::chrono::milliseconds delay;
-    std::function<void(core::TimerEnd)> handler;
+    std::function<void(terminal::TimerEnd)> handler;
   };
   void EndPending() {
     if (!m_pending) return;
@@ -122,7 +122,7 @@ class RecordingSchedulerHost : public core::JobSchedulerHost {
   }
 
   std::optional<Wait> m_pending;
-  std::vector<std::function<void(core::TimerEnd)>> m_ended;
+  std::vector<std::function<void(terminal::TimerEnd)>> m_ended;
 };
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "browser/FakeEngine.h"
+#include "terminal/Playback.h"
 #include "ui/Controls.h"
 #include "ui/MainLoop.h"
 
@@ -29,12 +30,15 @@ class RecordingHost : public form::ContentFrameHost {
   int TraySetting() const override { return tray; }
   void EndTerminalAtOnce() override { ++endings; }
   int FullScreenSetting() const override { return 0; }
-  std::string GetSiteAddr() override { return "http://192.0.2.9:8088/"; }
-  void SendBoardcastStatuToServer(const payloads::StatusReport& report) override { reports.push_back(report); }
+  void PageStoppedAudio() override { playback->StopAudio(); }
+  void PageReportedFileState(int screen, int index, int state) override {
+    playback->ReportFileState(screen, index, state);
+  }
   void RestartJob() override { ++restarts; }
   ui::Window* TopBarWindow() override { return nullptr; }
   ui::Window* RegisterWindow() override { return nullptr; }
 
+  terminal::Playback* playback = nullptr;  // what the application passes the pages' calls to
   bool muted = false;
   std::function<void(bool)> onMute;  // what the application does with the choice
   bool minimized = false;
@@ -53,6 +57,19 @@ class ContentFrameTest : public testing::Test {
     ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
     m_frame = std::make_unique<form::Dui_ContentFrame>(m_host);
     ASSERT_TRUE(m_frame->Create(nullptr, "content", 0, 0));
+    // The rules' part of the display, run here on the test's thread.
+    m_playback = std::make_unique<terminal::Playback>(
+        *m_frame, terminal::Playback::Sources{[] { return std::string("http://192.0.2.9:8088/"); },
+                                              [this] { return m_host.muted; },
+                                              [this](const payloads::StatusReport& report) {
+                                                m_host.reports.push_back(report);
+                                              },
+                                              [this] { ++m_host.restarts; }});
+    m_host.playback = m_playback.get();
+  }
+  void TearDown() override {
+    m_playback.reset();
+    m_frame.reset();
   }
 
   // Every address a pane was asked to load after its first blank page, in order.
@@ -90,6 +107,15 @@ class ContentFrameTest : public testing::Test {
     lists.TextSpeed = 3;
     return lists;
   }
+  static payloads::AudioBroadcast Broadcast(int level) {
+    payloads::AudioBroadcast broadcast;
+    broadcast.Name = "升旗";
+    broadcast.PLevel = level;
+    broadcast.WebPath = "Upload/anthem.mp3";
+    broadcast.FileName = "国歌.mp3";
+    broadcast.SessionId = "s1";
+    return broadcast;
+  }
   static payloads::JobDetail Job(int templateCount, int templateId = 0, int level = 3) {
     payloads::JobDetail job;
     job.Id = 17;
@@ -103,27 +129,28 @@ class ContentFrameTest : public testing::Test {
   FakeEngine* m_engine = nullptr;
   RecordingHost m_host;
   std::unique_ptr<form::Dui_ContentFrame> m_frame;
+  std::unique_ptr<terminal::Playback> m_playback;
 };
 
 TEST_F(ContentFrameTest, ShowsAOneScreenJobOnPageFive) {
   const auto lists = Lists({{"a.jpg", "abc", "1", "jpg", 1}, {"b.mp4", "ab", "2", "mp4", 2}});
-  m_frame->ShowJob(lists, Job(1));
+  m_playback->ShowJob(lists, Job(1));
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
-  EXPECT_EQ(m_frame->m_nPriority, 6);
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayJob);
+  EXPECT_EQ(m_playback->Now().priority, 6);
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob);
   const std::string site = "http://192.0.2.9:8088/";
   EXPECT_EQ(Loads("cef_webres_area"),
             std::vector<std::string>{"load " + site + "WebResource/content.html?base=" + site +
                                      "&bgsound=&files=a.jpg|b.mp4&names=YWJj|YWI=&switch=5&text=3&vol=1"});
   m_host.muted = true;
-  m_frame->ShowJob(lists, Job(1));
+  m_playback->ShowJob(lists, Job(1));
   EXPECT_NE(Loads("cef_webres_area").back().find("&vol=0"), std::string::npos);
 }
 
 TEST_F(ContentFrameTest, ASingleWebPageIsLoadedItself) {
-  m_frame->ShowJob(Lists({{"http://192.0.2.9/notice", "通知", "1", "", 6}}), Job(1));
+  m_playback->ShowJob(Lists({{"http://192.0.2.9/notice", "通知", "1", "", 6}}), Job(1));
   EXPECT_EQ(Loads("cef_webres_area"), std::vector<std::string>{"load http://192.0.2.9/notice"});
-  m_frame->ShowJob(Lists({{"http://192.0.2.9/a", "a", "1", "", 6}, {"http://192.0.2.9/b", "b", "2", "", 6}}), Job(1));
+  m_playback->ShowJob(Lists({{"http://192.0.2.9/a", "a", "1", "", 6}, {"http://192.0.2.9/b", "b", "2", "", 6}}), Job(1));
   EXPECT_NE(Loads("cef_webres_area").back().find("WebResource/content.html"), std::string::npos);
 }
 
@@ -134,7 +161,7 @@ TEST_F(ContentFrameTest, TwoScreenJobsSplitTheCellByTemplate) {
     int templateId, left, right;
   } cases[] = {{2, 1066, 533}, {4, 533, 1066}, {3, 533, 1066}};  // 3 keeps what was there
   for (const auto& c : cases) {
-    m_frame->ShowJob(lists, Job(2, c.templateId));
+    m_playback->ShowJob(lists, Job(2, c.templateId));
     EXPECT_EQ(m_frame->SelectedPage(), form::kPageTwoScreens);
     EXPECT_EQ(m_frame->FindControl("cef_webres_area21")->FixedWidth(), c.left) << c.templateId;
     EXPECT_EQ(m_frame->FindControl("cef_webres_area22")->FixedWidth(), c.right) << c.templateId;
@@ -145,7 +172,7 @@ TEST_F(ContentFrameTest, TwoScreenJobsSplitTheCellByTemplate) {
 
 // Each pane of a two-screen job reports the files of its own screen.
 TEST_F(ContentFrameTest, EachPaneReportsItsOwnScreensFiles) {
-  m_frame->ShowJob(Lists({{"a.jpg", "左图", "f1", "jpg", 1}}, {{"b.mp4", "右片", "f2", "mp4", 1}, {"c.jpg", "右图", "f3", "jpg", 1}}),
+  m_playback->ShowJob(Lists({{"a.jpg", "左图", "f1", "jpg", 1}}, {{"b.mp4", "右片", "f2", "mp4", 1}, {"c.jpg", "右图", "f3", "jpg", 1}}),
                    Job(2, 2));
   const struct {
     const char* pane;
@@ -166,7 +193,7 @@ TEST_F(ContentFrameTest, EachPaneReportsItsOwnScreensFiles) {
 }
 
 TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
-  m_frame->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
+  m_playback->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
   m_frame->ReportFileState("cef_webres_area", -1, 2);
   m_frame->ReportFileState("cef_webres_area", 1, 2);
   EXPECT_TRUE(m_host.reports.empty());
@@ -183,12 +210,12 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   m_frame->ReportFileState("cef_webres_area", 0, 3);
   m_frame->ReportFileState("cef_webres_area", 0, 2);
   EXPECT_EQ(m_host.reports.size(), 3u);
-  m_frame->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
+  m_playback->ShowJob(Lists({{"a.jpg", "首页", "f1", "jpg", 1}}), Job(1));
   m_frame->ReportFileState("cef_webres_area", 0, 2);
   EXPECT_EQ(m_host.reports.size(), 4u);
 
-  m_frame->StopJob();
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayNothing);
+  m_playback->StopJob();
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);  // a stop leaves the page
@@ -197,8 +224,8 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
 // A broadcast that ends by itself gives the display back; one the server stops does
 // not here: the server's stop is followed by the scheduler's step instead.
 TEST_F(ContentFrameTest, ABroadcastThatEndsByItselfGivesTheDisplayBack) {
-  m_frame->ShowAudio("audio");
-  m_frame->StopAudio();
+  m_playback->ShowAudio(Broadcast(5));
+  m_frame->StopAudio();  // the page's call
   EXPECT_EQ(m_host.restarts, 0);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
@@ -209,12 +236,12 @@ TEST_F(ContentFrameTest, ABroadcastThatEndsByItselfGivesTheDisplayBack) {
 // Stops of what never started (at a login, or a page's stop with nothing playing)
 // are not reported: the server would read them as job or broadcast "0" stopped.
 TEST_F(ContentFrameTest, OnlyWhatStartedIsReportedStopped) {
-  m_frame->StopJob();
-  m_frame->StopAudio();
+  m_playback->StopJob();
+  m_playback->StopAudio();
   EXPECT_TRUE(m_host.reports.empty());
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
-  m_frame->StopJob();
-  m_frame->StopJob();
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->StopJob();
+  m_playback->StopJob();
   ASSERT_EQ(m_host.reports.size(), 1u) << "one stop for one job";
   EXPECT_EQ(m_host.reports[0].job.Id, 17);
   EXPECT_EQ(m_host.reports[0].State, payloads::kStopped);
@@ -222,35 +249,34 @@ TEST_F(ContentFrameTest, OnlyWhatStartedIsReportedStopped) {
 
 // A job that ends while a broadcast plays over it: the broadcast keeps the display and its state.
 TEST_F(ContentFrameTest, AJobsEndLeavesABroadcastItsState) {
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
-  m_frame->ShowAudio("audio");
-  m_frame->m_nPriority = 5;  // the broadcast's PLevel, as the host sets it
-  m_frame->StopJob();
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudio);
-  EXPECT_EQ(m_frame->m_nPriority, 5);
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->ShowAudio(Broadcast(5));
+  m_playback->StopJob();
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
+  EXPECT_EQ(m_playback->Now().priority, 5);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob) << "the job's stop is still reported";
   EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank");
-  m_frame->StopAudio();
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayNothing);
+  m_playback->StopAudio();
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing);
 }
 
 TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
-  m_frame->ShowLive("http://192.0.2.9/WebResource/video_player.html?source=x");
-  EXPECT_TRUE(m_frame->m_bLive);
+  m_playback->ShowLive("http://192.0.2.9/WebResource/video_player.html?source=x");
+  EXPECT_TRUE(m_playback->Now().live);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageLive);
-  m_frame->ShowAudio("http://192.0.2.9/WebResource/audio_player.html?audio=y");
-  EXPECT_TRUE(m_frame->m_bLive);
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudio);
+  m_playback->ShowAudio(Broadcast(5));
+  EXPECT_TRUE(m_playback->Now().live);
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStarted);
 
-  m_frame->ShowDisconnected();
+  m_playback->ShowDisconnected();
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected);
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudio);
-  m_frame->ShowFreeTime("");
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
+  m_playback->ShowClock();
   EXPECT_EQ(Loads("cef_freetime_area").back(), "load http://192.0.2.9:8088//editor/clock.html");
 }
 
@@ -262,34 +288,34 @@ TEST_F(ContentFrameTest, TheInsetLeavesRoomForTheBar) {
 }
 
 TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
-  EXPECT_FALSE(m_frame->Pause());  // nothing plays
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
-  EXPECT_TRUE(m_frame->Pause());
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayJobPaused);
-  EXPECT_FALSE(m_frame->Pause());
-  m_frame->ShowLive("live");
-  EXPECT_TRUE(m_frame->Resume());
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayJob);
+  EXPECT_FALSE(m_playback->Pause());  // nothing plays
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  EXPECT_TRUE(m_playback->Pause());
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJobPaused);
+  EXPECT_FALSE(m_playback->Pause());
+  m_playback->ShowLive("live");
+  EXPECT_TRUE(m_playback->Resume());
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
   const auto calls = Loads("cef_webres_area");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "script pauseBoardcast();"), 1);
   EXPECT_EQ(calls.back(), "script resumeBoardcast();");
 
-  m_frame->ShowAudio("audio");
-  EXPECT_TRUE(m_frame->Pause());
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayAudioPaused);
-  EXPECT_TRUE(m_frame->Resume());
+  m_playback->ShowAudio(Broadcast(5));
+  EXPECT_TRUE(m_playback->Pause());
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudioPaused);
+  EXPECT_TRUE(m_playback->Resume());
   EXPECT_EQ(Loads("cef_audio_area").back(), "script resume()");
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
 }
 
 // Live video over a two-screen job holds both of its panes and gives their page back.
 TEST_F(ContentFrameTest, PauseAndResumeHoldBothPanesOfATwoScreenJob) {
-  m_frame->ShowJob(Lists({{"a.mp4", "a", "1", "mp4", 2}}, {{"b.jpg", "b", "2", "jpg", 1}}), Job(2));
-  EXPECT_TRUE(m_frame->Pause());
-  m_frame->ShowLive("live");
-  m_frame->StopLive();
-  EXPECT_TRUE(m_frame->Resume());
+  m_playback->ShowJob(Lists({{"a.mp4", "a", "1", "mp4", 2}}, {{"b.jpg", "b", "2", "jpg", 1}}), Job(2));
+  EXPECT_TRUE(m_playback->Pause());
+  m_playback->ShowLive("live");
+  m_playback->StopLive();
+  EXPECT_TRUE(m_playback->Resume());
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageTwoScreens);
   for (const char* pane : {"cef_webres_area21", "cef_webres_area22"}) {
     const auto calls = Loads(pane);
@@ -298,20 +324,20 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldBothPanesOfATwoScreenJob) {
   }
 
   // The alarm ends both panes' sound too.
-  m_frame->StartWarnVoice(0, std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3");
+  m_playback->StartAlarm(std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3", std::chrono::seconds(0));
   EXPECT_EQ(Loads("cef_webres_area21").back(), "load about:blank");
   EXPECT_EQ(Loads("cef_webres_area22").back(), "load about:blank");
   ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
 }
 
 TEST_F(ContentFrameTest, MutingReachesOnlyThePagesThatPlay) {
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
-  m_frame->ShowLive("live");
-  m_frame->SetPagesMuted(true);
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->ShowLive("live");
+  m_playback->SetPagesMuted(true);
   EXPECT_EQ(Loads("cef_movie_area").back(), "script setVolume(0)");
   EXPECT_EQ(Loads("cef_webres_area").back().rfind("load ", 0), 0u);  // the content page got nothing
-  m_frame->StopLive();
-  m_frame->SetPagesMuted(false);
+  m_playback->StopLive();
+  m_playback->SetPagesMuted(false);
   EXPECT_EQ(Loads("cef_webres_area").back(), "script setVolume(1)");
   EXPECT_EQ(Loads("cef_webres_area21").back(), "script setVolume(1);");
 }
@@ -367,23 +393,23 @@ TEST_F(ContentFrameTest, TheCloseButtonMinimisesATrayTerminalAndEndsAnyOther) {
 }
 
 TEST_F(ContentFrameTest, TheMuteOptionReachesThePlayingPagesAndTheNextAddresses) {
-  m_host.onMute = [&](bool mute) { m_frame->SetPagesMuted(mute); };
-  m_frame->ShowAudio("audio?vol=1");
+  m_host.onMute = [&](bool mute) { m_playback->SetPagesMuted(mute); };
+  m_playback->ShowAudio(Broadcast(5));
   m_frame->TopButtons()->Find<ui::Option>("opt_mute")->Selected(true);
   EXPECT_TRUE(m_host.muted);
   EXPECT_EQ(Loads("cef_audio_area").back(), "script setVolume(0);");
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   EXPECT_NE(Loads("cef_webres_area").back().find("&vol=0"), std::string::npos);
 }
 
 TEST_F(ContentFrameTest, ShownButtonsSendTheMuteStateToThePlayingPagesAgain) {
-  m_host.onMute = [&](bool mute) { m_frame->SetPagesMuted(mute); };
+  m_host.onMute = [&](bool mute) { m_playback->SetPagesMuted(mute); };
   m_host.muted = true;
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   m_frame->ShowWindow(true);
   EXPECT_TRUE(m_frame->TopButtons()->Find<ui::Option>("opt_mute")->IsSelected());
   EXPECT_EQ(Loads("cef_webres_area").back(), "script setVolume(0);");
-  m_frame->ShowLive("live");
+  m_playback->ShowLive("live");
   m_frame->ShowWindow(false);
   m_frame->ShowWindow(true);
   EXPECT_EQ(Loads("cef_movie_area").back(), "script setVolume(0)");
@@ -415,30 +441,30 @@ TEST(ContentFrameTray, WithoutATrayTheFailureIsLoggedOnce) {
 TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {
   LogCapture log;
   const std::string sound = std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3";
-  m_frame->ShowLive("live");
-  m_frame->StartWarnVoice(86400, sound);
-  EXPECT_TRUE(m_frame->m_bAlarm);
-  EXPECT_FALSE(m_frame->m_bLive);
+  m_playback->ShowLive("live");
+  m_playback->StartAlarm(sound, std::chrono::seconds(86400));
+  EXPECT_TRUE(m_playback->Now().alarm);
+  EXPECT_FALSE(m_playback->Now().live);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
   ASSERT_TRUE(PumpUntil([&] { return m_frame->SelectedPage() == form::kPageAlarm; }));
   ASSERT_TRUE(PumpUntil([&] { return log.Count("开始播放警报") == 1; }));
 
-  m_frame->StartWarnVoice(86400, sound);  // a second alarm while one plays changes nothing
+  m_playback->StartAlarm(sound, std::chrono::seconds(86400));  // a second alarm while one plays changes nothing
   EXPECT_EQ(log.Count("StartWarnVoice:"), 1);
 
   // Stopped, the sound ends; whoever stopped it brings the display back.
-  m_frame->StopWarnVoice();
-  EXPECT_FALSE(m_frame->m_bAlarm);
+  m_playback->StopAlarm();
+  EXPECT_FALSE(m_playback->Now().alarm);
   ASSERT_TRUE(PumpUntil([&] { return log.Count("结束警报") == 1; }));
   EXPECT_EQ(m_host.restarts, 0);
 
   // Paused content is left as it is; an alarm that runs out of time gives the display back.
-  m_frame->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
-  m_frame->Pause();
-  m_frame->StartWarnVoice(0, sound);
+  m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
+  m_playback->Pause();
+  m_playback->StartAlarm(sound, std::chrono::seconds(0));
   ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
-  EXPECT_EQ(m_frame->m_nPlayState, form::kPlayJobPaused);
-  EXPECT_FALSE(m_frame->m_bAlarm);
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJobPaused);
+  EXPECT_FALSE(m_playback->Now().alarm);
 }
 
 }  // namespace

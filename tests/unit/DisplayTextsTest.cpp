@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "form/PageAddresses.h"
+#include "terminal/PageAddresses.h"
 #include "form/TopBarTexts.h"
 
 namespace {
@@ -9,15 +9,15 @@ const std::string kSite = "http://192.0.2.9:8088/";
 
 TEST(PageAddresses, ComposeEveryPageAsThePagesReadThem) {
   const std::vector<payloads::PlayItem> items = {{"a.jpg", "abc", "1", "jpg", 1}, {"b.mp4", "ab", "2", "mp4", 2}};
-  EXPECT_EQ(form::ContentAddress(kSite, items, {}, 5, 3, false),
+  EXPECT_EQ(terminal::ContentAddress(kSite, items, {}, 5, 3, false),
             kSite + "WebResource/content.html?base=" + kSite + "&bgsound=&files=a.jpg|b.mp4&names=YWJj|YWI=&switch=5&text=3&vol=1");
-  EXPECT_EQ(form::ContentAddress(kSite, {}, {"m1.mp3", "m2.mp3"}, 5, 3, true),
+  EXPECT_EQ(terminal::ContentAddress(kSite, {}, {"m1.mp3", "m2.mp3"}, 5, 3, true),
             kSite + "WebResource/content.html?base=" + kSite + "&bgsound=m1.mp3|m2.mp3&files=&names=&switch=5&text=3&vol=0");
-  EXPECT_EQ(form::VideoPlayerAddress(kSite, "rtmp://192.0.2.9/live", false),
+  EXPECT_EQ(terminal::VideoPlayerAddress(kSite, "rtmp://192.0.2.9/live", false),
             kSite + "WebResource/video_player.html?source=rtmp://192.0.2.9/live&type=rtmp/mp4&vol=1");
-  EXPECT_EQ(form::AudioPlayerAddress(kSite, "Upload/a.mp3", "国歌", true),
+  EXPECT_EQ(terminal::AudioPlayerAddress(kSite, "Upload/a.mp3", "国歌", true),
             kSite + "WebResource/audio_player.html?audio=" + kSite + "Upload/a.mp3&name=5Zu95q2M&auto=1&vol=0");
-  EXPECT_EQ(form::ClockAddress(kSite), "http://192.0.2.9:8088//editor/clock.html");
+  EXPECT_EQ(terminal::ClockAddress(kSite), "http://192.0.2.9:8088//editor/clock.html");
 }
 
 TEST(TopBarTexts, ClockAndDateByTheServersTime) {

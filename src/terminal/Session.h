@@ -3,7 +3,7 @@
 // client id, stored in basic.ini), logged in after every connect (13/3001 answers
 // the device, its settings and today's jobs), its device record updated (13/3006),
 // and removed (13/3007, or a login answering -4 or -5: the stored registration is
-// wiped and the program ends). The handlers run on the link's network thread; the
+// wiped and the program ends). The handlers run on the rules' thread; the
 // owner carries out what they decide through SessionHost.
 
 #include <atomic>
@@ -14,7 +14,7 @@
 #include "payloads/Records.h"
 #include "shell/ConfigFile.h"
 
-namespace core {
+namespace terminal {
 
 class SessionHost {
  public:
@@ -71,8 +71,8 @@ class Session {
   SessionHost& m_host;
   shell::ConfigFile& m_config;
   std::atomic<bool> m_bRegistered{false};
-  mutable std::mutex m_lock;  // m_state: the network thread writes it, others read it
+  mutable std::mutex m_lock;  // m_state: the rules' thread writes it, others read it
   payloads::TerminalState m_state;
 };
 
-}  // namespace core
+}  // namespace terminal

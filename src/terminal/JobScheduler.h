@@ -5,9 +5,9 @@
 // stopped at its end → the next step. A live stream holds the steps off until it
 // ends; so does the alarm.
 //
-// Everything but RestartJob runs on the thread of the job timer (the link's
-// network thread); the owner carries out what the scheduler decides through
-// JobSchedulerHost and asks the time through the clock it hands in.
+// Everything runs on the thread of the job timer (the rules' thread); the owner
+// carries out what the scheduler decides through JobSchedulerHost and tells the
+// time through the clock it hands in, which never waits on the network.
 
 #include <chrono>
 #include <functional>
@@ -16,17 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/BroadcastArbiter.h"
 #include "payloads/Records.h"
 #include "system/ServerClock.h"
+#include "terminal/BroadcastArbiter.h"
+#include "terminal/RulesThread.h"
 
-namespace core {
+namespace terminal {
 
 // A step that failed (no server time) is tried again after this long.
 inline constexpr std::chrono::seconds kJobStepRetry{10};
-
-// How a wait on the job timer ended.
-enum class TimerEnd { kExpired, kCancelled, kFailed };
 
 class JobSchedulerHost {
  public:
@@ -92,7 +90,7 @@ class JobScheduler {
   // The step once `pause` has passed, on the job timer: packets and heartbeats go
   // on meanwhile, and a step asked for before then takes its place. Job timer's thread.
   void StepAfter(std::chrono::milliseconds pause);
-  // After an interruption or a login: the live view, a step, or the clock page. Any thread.
+  // After an interruption or a login: the live view, a step, or the clock page.
   void RestartJob();
 
   // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends.
@@ -136,4 +134,4 @@ class JobScheduler {
   payloads::PlayLists m_playLists;
 };
 
-}  // namespace core
+}  // namespace terminal

@@ -7,7 +7,7 @@
 
 #include "payloads/Records.h"
 
-namespace form {
+namespace terminal {
 
 // Base64 of the name's UTF-8 bytes.
 std::string EncodedName(const std::string& localName);
@@ -20,4 +20,4 @@ std::string AudioPlayerAddress(const std::string& site, const std::string& webPa
 // The site address ends in "/", so the clock's address has two slashes before "editor".
 std::string ClockAddress(const std::string& site);
 
-}  // namespace form
+}  // namespace terminal

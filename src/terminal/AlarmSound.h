@@ -13,13 +13,12 @@
 #include <string>
 #include <thread>
 
-namespace form {
+namespace terminal {
 
 class AlarmSound {
  public:
-  // `sounding` is the alarm's flag that others read; only this class writes it.
   // `ranOut` is called on the sound's thread when an alarm ends by its time.
-  AlarmSound(std::atomic<bool>& sounding, std::function<void()> ranOut);
+  explicit AlarmSound(std::function<void()> ranOut);
   // Ends the sound and its thread.
   ~AlarmSound();
 
@@ -29,15 +28,17 @@ class AlarmSound {
   // False, and nothing changes, while an alarm sounds.
   bool Start(const std::string& path, std::chrono::seconds duration);
   void Stop();
+  // From a start until a stop or the end of its time.
+  bool Sounding() const { return m_sounding; }
 
  private:
   void Run();
   // Plays until `run` is no longer the request or the time is out; true when out of time.
   bool Play(uint64_t run, const std::string& path, std::chrono::seconds duration);
 
-  std::atomic<bool>& m_sounding;
   const std::function<void()> m_ranOut;
-  std::mutex m_lock;  // all below, and every write of m_sounding
+  std::atomic<bool> m_sounding{false};  // read by anyone; written under m_lock
+  std::mutex m_lock;  // all below
   std::condition_variable m_changed;
   uint64_t m_request = 0;  // raised by every start and stop
   std::string m_path;
@@ -46,4 +47,4 @@ class AlarmSound {
   std::thread m_thread;  // made at the first start
 };
 
-}  // namespace form
+}  // namespace terminal

@@ -8,16 +8,9 @@
 // the server expects: a broadcast's PLevel, and a job's Level (not doubled).
 
 #include "payloads/Records.h"
+#include "terminal/PlayState.h"
 
-namespace core {
-
-// What the content frame plays when a decision is asked.
-struct NowPlaying {
-  bool alarm = false;
-  bool live = false;
-  int playState = 0;  // form::PlayState
-  int priority = 0;
-};
+namespace terminal {
 
 enum class BroadcastVerdict {
   kStart,
@@ -47,4 +40,4 @@ class BroadcastArbiter {
                              const payloads::AudioBroadcast& stop);
 };
 
-}  // namespace core
+}  // namespace terminal

@@ -1,10 +1,10 @@
-#include "form/PageAddresses.h"
+#include "terminal/PageAddresses.h"
 
 #include "tools/Base64.h"
 #include "tools/Format.h"
 #include "tools/TextCodec.h"
 
-namespace form {
+namespace terminal {
 namespace {
 
 template <typename Item, typename Field>
@@ -46,4 +46,4 @@ std::string AudioPlayerAddress(const std::string& site, const std::string& webPa
 
 std::string ClockAddress(const std::string& site) { return site + "/editor/clock.html"; }
 
-}  // namespace form
+}  // namespace terminal

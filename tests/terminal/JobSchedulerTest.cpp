@@ -1,15 +1,15 @@
-#include "core/JobScheduler.h"
+#include "terminal/JobScheduler.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include "LogCapture.h"
 #include "SchedulerFakes.h"
-#include "form/Dui_ContentFrame.h"
+#include "terminal/PlayState.h"
 
 namespace {
 
-using core::NowPlaying;
+using terminal::NowPlaying;
 using testing_support::HeldClock;
 using testing_support::LogCapture;
 using testing_support::RecordingSchedulerHost;
@@ -121,15 +121,15 @@ class JobSchedulerTest : public testing::Test {
   LogCapture log;
   HeldClock clock;
   RecordingSchedulerHost host;
-  core::JobScheduler scheduler{host, clock.Reader(), clock.LocalReader()};
+  terminal::JobScheduler scheduler{host, clock.Reader(), clock.LocalReader()};
 };
 
 const NowPlaying kIdle{};
-const NowPlaying kAlarm{true, false, form::kPlayNothing, 0};
-const NowPlaying kBroadcast5{false, false, form::kPlayAudio, 5};
-const NowPlaying kBroadcast3{false, false, form::kPlayAudio, 3};
-const NowPlaying kJobLevel1Shown{false, false, form::kPlayJob, 2};
-const NowPlaying kJobLevel3Shown{false, false, form::kPlayJob, 6};
+const NowPlaying kAlarm{true, false, terminal::kPlayNothing, 0};
+const NowPlaying kBroadcast5{false, false, terminal::kPlayAudio, 5};
+const NowPlaying kBroadcast3{false, false, terminal::kPlayAudio, 3};
+const NowPlaying kJobLevel1Shown{false, false, terminal::kPlayJob, 2};
+const NowPlaying kJobLevel3Shown{false, false, terminal::kPlayJob, 6};
 const std::vector<Job> kMorning = {{1, "08:00:00", "08:40:00", 1}, {2, "08:30:00", "09:00:00", 5}};
 
 TEST_F(JobSchedulerTest, AStepPicksTheFirstJobNotOverInListOrderWhenItMayInterrupt) {

@@ -1,4 +1,4 @@
-#include "core/Session.h"
+#include "terminal/Session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using Calls = std::vector<std::string>;
 using testing_support::LogCapture;
 
-class RecordingSessionHost : public core::SessionHost {
+class RecordingSessionHost : public terminal::SessionHost {
  public:
   Calls calls;
   payloads::LiveInfo live;
@@ -62,7 +62,7 @@ class SessionTest : public testing::Test {
 
   shell::ConfigFile config;
   RecordingSessionHost host;
-  core::Session session{host, config};
+  terminal::Session session{host, config};
 
  private:
   static inline int s_count = 0;
@@ -116,7 +116,7 @@ TEST_F(SessionTest, AFirstLoginReplyThatCannotBeReadStillShowsTheFrame) {
                            R"("TodayJob":[],"LiveJob":{"State":1,"LivePath":null}})",
                            R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[{"Id":4,"BootTime":null}],"LiveJob":null})",
                            "<html>"}) {
-    core::Session fresh{host, config};
+    terminal::Session fresh{host, config};
     const Calls calls = Run([&] { fresh.HandleLogin(body); });
     EXPECT_EQ(calls, (Calls{"hide registration", "show frame", "device ", "weather", "resume display"}))
         << body;

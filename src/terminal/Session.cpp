@@ -1,10 +1,10 @@
-#include "core/Session.h"
+#include "terminal/Session.h"
 
 #include <glog/logging.h>
 
 #include "payloads/JsonUtil.h"
 
-namespace core {
+namespace terminal {
 namespace {
 
 using payloads::ReadResult;
@@ -117,4 +117,4 @@ payloads::TerminalState Session::State() const {
   return m_state;
 }
 
-}  // namespace core
+}  // namespace terminal

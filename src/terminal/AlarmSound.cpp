@@ -1,10 +1,10 @@
-#include "form/AlarmSound.h"
+#include "terminal/AlarmSound.h"
 
 #include <glog/logging.h>
 
 #include "system/MciCommands.h"
 
-namespace form {
+namespace terminal {
 namespace {
 
 // How often the sound is looked at: a stop is seen at once, an end of the file within this.
@@ -12,8 +12,7 @@ constexpr std::chrono::milliseconds kPollInterval{10};
 
 }  // namespace
 
-AlarmSound::AlarmSound(std::atomic<bool>& sounding, std::function<void()> ranOut)
-    : m_sounding(sounding), m_ranOut(std::move(ranOut)) {}
+AlarmSound::AlarmSound(std::function<void()> ranOut) : m_ranOut(std::move(ranOut)) {}
 
 AlarmSound::~AlarmSound() {
   {
@@ -94,4 +93,4 @@ bool AlarmSound::Play(uint64_t run, const std::string& path, std::chrono::second
   return ranOut;
 }
 
-}  // namespace form
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "core/JobScheduler.h"
+#include "terminal/JobScheduler.h"
 
 #include <glog/logging.h>
 
@@ -12,7 +12,7 @@
 #include "tools/Paths.h"
 #include "tools/TextEdit.h"
 
-namespace core {
+namespace terminal {
 namespace {
 
 using payloads::JobEntry;
@@ -330,4 +330,4 @@ payloads::PlayLists JobScheduler::CurrentPlayLists() const {
   return m_playLists;
 }
 
-}  // namespace core
+}  // namespace terminal
