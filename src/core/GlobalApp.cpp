@@ -50,11 +50,11 @@ void GlobalApp::Shutdown() {
   // The waiting for the server, the link, then the rules: all reach the windows.
   m_startRetry.reset();
   StopTcpClient();
-  if (ui::OnMainThread()) {
-    // The rules may be waiting for the main thread: keep serving it meanwhile.
-    ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_rules.Stop(); }));
-  } else {
-    m_rules.Stop();
+  // The rules may be waiting for the main thread: keep serving it meanwhile. Once
+  // they have ended, nothing more: at static destruction the main loop's state is gone.
+  if (!m_rules.Stopped()) {
+    if (ui::OnMainThread()) ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_rules.Stop(); }));
+    else m_rules.Stop();
   }
   m_playback.reset();
   m_pTopBar.reset();

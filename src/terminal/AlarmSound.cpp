@@ -2,16 +2,9 @@
 
 #include <glog/logging.h>
 
-#include "system/MciCommands.h"
+#include "system/LoopedSound.h"
 
 namespace terminal {
-namespace {
-
-// How often the sound is looked at: a stop is seen at once, an end of the file within this.
-constexpr std::chrono::milliseconds kPollInterval{10};
-
-}  // namespace
-
 AlarmSound::AlarmSound(std::function<void()> ranOut) : m_ranOut(std::move(ranOut)) {}
 
 AlarmSound::~AlarmSound() {
@@ -19,6 +12,7 @@ AlarmSound::~AlarmSound() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_ending = true;
     m_sounding = false;
+    if (m_sound) m_sound->Wake();
   }
   m_changed.notify_all();
   if (m_thread.joinable()) m_thread.join();
@@ -43,6 +37,7 @@ void AlarmSound::Stop() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_sounding = false;
     ++m_request;
+    if (m_sound) m_sound->Wake();
   }
   m_changed.notify_all();
 }
@@ -69,28 +64,26 @@ void AlarmSound::Run() {
 }
 
 bool AlarmSound::Play(uint64_t run, const std::string& path, std::chrono::seconds duration) {
-  using Clock = std::chrono::steady_clock;
+  const auto until = std::chrono::steady_clock::now() + duration;
   LOG(INFO) << "开始播放警报";
-  sys::SendMciCommand("OPEN \"" + path + "\" ALIAS MUSIC");
-  const auto start = Clock::now();
-  bool ranOut = false;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> guard(m_lock);
-      if (m_changed.wait_for(guard, kPollInterval, [&] { return m_ending || m_request != run; })) break;
-    }
-    if (Clock::now() - start >= duration) {
-      ranOut = true;
-      break;
-    }
-    const auto pass = Clock::now();
-    // Stopped right after the open, and each time the sound has played to its end.
-    if (sys::SendMciCommand("status MUSIC mode") == "stopped") sys::SendMciCommand("PLAY MUSIC FROM 0");
-    if (Clock::now() - pass > std::chrono::milliseconds(100)) LOG(INFO) << "MCI 卡顿超过 100ms";
+  sys::LoopedSound sound;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_sound = &sound;
+    // A stop that came before the sound existed is a wake waiting for it.
+    if (m_ending || m_request != run) sound.Wake();
   }
-  sys::SendMciCommand("CLOSE MUSIC");
+  sys::LoopedSound::End end = sound.PlayUntil(path, until);
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_sound = nullptr;
+  if (end == sys::LoopedSound::End::kFailed) {
+    // A sound that cannot play leaves a silent alarm: it still keeps its time.
+    const bool woken = m_changed.wait_until(guard, until, [&] { return m_ending || m_request != run; });
+    end = woken ? sys::LoopedSound::End::kWoken : sys::LoopedSound::End::kTimeUp;
+  }
+  guard.unlock();
   LOG(INFO) << "结束警报";
-  return ranOut;
+  return end == sys::LoopedSound::End::kTimeUp;
 }
 
 }  // namespace terminal

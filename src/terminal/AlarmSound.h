@@ -1,5 +1,6 @@
 #pragma once
-// The alarm sound, looped on a thread of its own. Starting and stopping never
+// The alarm sound, looped on a thread of its own (GStreamer's end of the file
+// starts it again; nothing polls). Starting and stopping never
 // wait for the sound: a storm of alarm on/off messages must not hold the thread
 // that reads them, and only the last request counts. A sound that runs its full
 // time ends the alarm by itself and says so.
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "system/LoopedSound.h"
 
 namespace terminal {
 
@@ -44,6 +47,7 @@ class AlarmSound {
   std::string m_path;
   std::chrono::seconds m_duration{0};
   bool m_ending = false;
+  sys::LoopedSound* m_sound = nullptr;  // the sound that plays, to wake at a change
   std::thread m_thread;  // made at the first start
 };
 

@@ -33,6 +33,7 @@ class RulesThread {
   // From any thread but the rules' own: ends the thread, dropping queued work.
   // Nothing posted afterwards runs.
   void Stop();
+  bool Stopped() const { return m_ioContext.stopped(); }
 
   bool OnRulesThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
   // A rule entered from another thread would race every other rule: checked in every build.

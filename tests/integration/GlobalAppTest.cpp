@@ -16,7 +16,6 @@
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "socket/Packet.h"
-#include "system/MciCommands.h"
 #include "ui/Controls.h"
 #include "ui/MainLoop.h"
 
@@ -171,6 +170,21 @@ TEST(GlobalAppStart, ARegisteredTerminalWaitsForItsServerOnTheNoConnectionPage) 
   EXPECT_NE(terminal.Settings().find("ClientId=7"), std::string::npos) << "the registration stays";
 }
 
+// The server answers but its link cannot be reached: the frame comes up on the
+// no-connection page, not the enrolment window.
+TEST(GlobalAppStart, ALinkThatCannotConnectShowsTheFrameOnTheNoConnectionPage) {
+  ReferenceServer server;
+  Json::Value script;
+  script["path"] = "/api/manage/socketServer";
+  script["body"] = R"({"error":0,"msg":"","data":{"Ip":"127.0.0.1","Port":1}})";
+  server.Post("/admin/http", script);
+  Terminal terminal(server.RegisteredSettings(7));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  EXPECT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageDisconnected; }));
+  EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
+}
+
 TEST(GlobalAppStart, AnEmptySocketServerAnswerComposesTheDefaultPort) {
   ReferenceServer server;
   Json::Value script;
@@ -280,11 +294,12 @@ TEST_F(GlobalAppSession, AStormOfAlarmMessagesEndsAsTheLastOneAsks) {
   Push(net::kBusiness, net::kWarningStart, "");
   EXPECT_TRUE(PlayingNow(*m_terminal->app).alarm);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
-  EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode") == "playing"; }));
+  // The last alarm's sound plays: one more start of the sound than ends of it.
+  EXPECT_TRUE(PumpUntil([&] { return m_log.Count("开始播放警报") == m_log.Count("结束警报") + 1; }));
   Push(net::kBusiness, net::kWarningCancel, "");
   EXPECT_FALSE(PlayingNow(*m_terminal->app).alarm);
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
-  EXPECT_TRUE(PumpUntil([&] { return sys::SendMciCommand("status MUSIC mode").empty(); })) << "the sound closed";
+  EXPECT_TRUE(PumpUntil([&] { return m_log.Count("开始播放警报") == m_log.Count("结束警报"); })) << "the sound ended";
   EXPECT_TRUE(PumpUntil([&] { return heartbeats() > beatsBefore; })) << "the link beats on";
 }
 
@@ -398,6 +413,28 @@ TEST(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
   server.Push(1, net::kBusiness, net::kWarningCancel, "{}");
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(5)));
   ClearHttp(server);
+}
+
+// Live video takes the whole screen: the bar goes and the content's inset with
+// it; when the stream ends over nothing, the clock page brings the bar back.
+TEST(GlobalAppDisplay, LiveVideoTakesTheWholeScreenAndTheClockBringsTheBarBack) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  LogCapture log;
+  Terminal terminal(server.RegisteredSettings(7, 22));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  auto* bar = terminal.app->TopBar();
+  ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock && bar->IsShown(); }));
+  PushAndWait(server, log, net::kBusiness, net::kLiveJobUpdate, R"({"SMSRPath":"rtmp://l/1","State":1,"ID":"L1"})");
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageLive; }));
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,0");
+  EXPECT_TRUE(PlayingNow(*terminal.app).live);
+  PushAndWait(server, log, net::kBusiness, net::kLiveJobUpdate, R"({"SMSRPath":"","State":0,"ID":"L1"})");
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock; }));
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_FALSE(PlayingNow(*terminal.app).live);
 }
 
 // The day's rules through the real application object: the scheduler shows job 5
