@@ -34,13 +34,17 @@ def command_output(*command):
         return "unknown"
 
 
-def machine():
+def cpu():
     model = "unknown"
     with open("/proc/cpuinfo") as cpuinfo:
         for line in cpuinfo:
             if line.startswith("model name"):
                 model = line.split(":", 1)[1].strip()
                 break
+    return f"{model}, {os.cpu_count()} cores"
+
+
+def machine():
     with open("/proc/meminfo") as meminfo:
         memory = int(meminfo.readline().split()[1]) / 1024 / 1024
     release = "unknown"
@@ -48,15 +52,15 @@ def machine():
         with open("/etc/debian_version") as version:
             release = "Debian " + version.read().strip()
     return [
-        f"- CPU: {model}, {os.cpu_count()} cores; memory {memory:.0f} GiB",
-        f"- System: {release}, Linux {platform.release()}",
+        f"- Memory {memory:.0f} GiB; system: {release}, Linux {platform.release()}",
         f"- WebKitGTK {command_output('pkg-config', '--modversion', 'webkit2gtk-4.1')}, "
         f"GTK {command_output('pkg-config', '--modversion', 'gtk+-3.0')}, Xvfb at 1920x1080x24",
     ]
 
 
 def stamp():
-    return f"Measured {datetime.datetime.now():%Y-%m-%d %H:%M}, commit {command_output('git', 'rev-parse', '--short', 'HEAD')}."
+    return (f"Measured {datetime.datetime.now():%Y-%m-%d %H:%M}, commit "
+            f"{command_output('git', 'rev-parse', '--short', 'HEAD')}, on {cpu()}.")
 
 
 def verdict(ok):
@@ -183,18 +187,21 @@ SECTIONS = (("## Packets", packet_section), ("## Text conversion", codec_section
 
 def existing_sections(output):
     """The sections of the file as it stands, by their heading's first words."""
-    sections, current, measured = {}, None, None
+    sections, current, measured, processor = {}, None, None, None
     if not os.path.exists(output):
         return sections
     with open(output) as file:
         for line in file.read().split("\n"):
-            if line.startswith("- Date: "):  # a file written before sections carried their own date
+            # A file written before each section carried its own date and processor.
+            if line.startswith("- CPU: "):
+                processor = line[len("- CPU: "):].split("; memory")[0]
+            if line.startswith("- Date: "):
                 date, commit = line[len("- Date: "):].split("; commit ")
-                measured = f"Measured {date}, commit {commit}."
+                measured = f"Measured {date}, commit {commit}"
             if line.startswith("## "):
                 current = next((heading for heading, _ in SECTIONS if line.startswith(heading)), None)
                 if current:
-                    sections[current] = [line, ""] + ([measured] if measured else [])
+                    sections[current] = [line, ""] + ([f"{measured}, on {processor}."] if measured else [])
                     continue
             if current:
                 sections[current].append(line)
