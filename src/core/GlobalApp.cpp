@@ -37,7 +37,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(programFolder, tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
-      m_serverTime([this] { return SiteKnown() ? m_api.GetServerTime() : std::string(); }),
+      m_serverTime([this] { return KnownSiteAddr().empty() ? std::string() : m_api.GetServerTime(); }),
       m_session(*this, m_config),
       m_scheduler(*this, [this] { return m_serverTime.ServerNow().value_or(""); }) {
   m_config.Load(programFolder + "basic.ini");
@@ -75,7 +75,7 @@ void GlobalApp::Init() {
   m_pContentFrame->Create(nullptr, kDisplayName, kOverlappedVisible, kExRaisedEdge);
   m_pContentFrame->ShowWindow(false);
   m_playback = std::make_unique<terminal::Playback>(
-      *m_pContentFrame, terminal::Playback::Sources{[this] { return GetSiteAddr(); }, [this] { return IsMuted(); },
+      *m_pContentFrame, terminal::Playback::Sources{[this] { return KnownSiteAddr(); }, [this] { return IsMuted(); },
                                                     [this](const payloads::StatusReport& report) {
                                                       SendBoardcastStatuToServer(report);
                                                     },
@@ -165,9 +165,9 @@ std::string GlobalApp::GetSiteAddr() {
   return m_strSiteAddr;
 }
 
-bool GlobalApp::SiteKnown() {
+std::string GlobalApp::KnownSiteAddr() {
   std::lock_guard<std::mutex> guard(m_siteLock);
-  return !m_strSiteAddr.empty();
+  return m_strSiteAddr;
 }
 
 std::vector<dal::BuildingInfo>& GlobalApp::GetAreaList() {

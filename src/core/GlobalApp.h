@@ -102,8 +102,9 @@ class GlobalApp : public dal::SiteAddressSource,
  private:
   // The server of the stored registration; false without a complete one.
   bool StoredServer(std::string& ip, std::string& port) const;
-  // Whether the site is discovered: the time is asked only then.
-  bool SiteKnown();
+  // The site as discovered, or empty text: never a discovery request, so the
+  // rules and the time feed never wait on one.
+  std::string KnownSiteAddr();
   net::TcpLink::Hooks LinkHooks();
   void OnConnectFailed();
   void ProcessMessage(const net::Packet& packet);

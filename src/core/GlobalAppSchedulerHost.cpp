@@ -5,9 +5,9 @@
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_TopBar.h"
+#include "payloads/JsonWriter.h"
 #include "socket/MessageIds.h"
 #include "system/MasterVolume.h"
-#include "tools/Format.h"
 #include "ui/MainLoop.h"
 
 namespace core {
@@ -23,7 +23,7 @@ terminal::NowPlaying GlobalApp::Playing() {
 }
 
 void GlobalApp::QuerySingleJobDetail(int jobId) {
-  m_tcpLink->Send(net::kBusiness, net::kJobDetail, 1, tools::FormatText("{\"ID\":%d}", jobId));
+  m_tcpLink->Send(net::kBusiness, net::kJobDetail, 1, payloads::IdBody(jobId));
 }
 
 void GlobalApp::ApplyDeviceVolume() { SetVolume(m_session.State().device.Volume); }

@@ -11,9 +11,9 @@
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "payloads/JsonUtil.h"
+#include "payloads/JsonWriter.h"
 #include "socket/MessageIds.h"
 #include "system/Processes.h"
-#include "tools/Format.h"
 #include "tools/LogExcerpt.h"
 #include "tools/TextCodec.h"
 #include "ui/MainLoop.h"
@@ -21,7 +21,7 @@
 namespace core {
 
 void GlobalApp::SendLogin(int clientId) {
-  m_tcpLink->Send(net::kBusiness, net::kLogin, 1, tools::FormatText("{\"ID\":%d}", clientId));
+  m_tcpLink->Send(net::kBusiness, net::kLogin, 1, payloads::IdBody(clientId));
 }
 
 void GlobalApp::SendRegistration(const std::string& body) {

@@ -3,7 +3,7 @@
 #include <glog/logging.h>
 #include <json/json.h>
 
-#include "tools/Format.h"
+#include "payloads/JsonWriter.h"
 #include "tools/JsonInput.h"
 
 namespace payloads {
@@ -79,23 +79,6 @@ void ReadDevice(const Json::Value& value, DeviceInfo& device) {
   device.Volume = JsonInt(value, "Volume");
   device.FloorNumber = JsonInt(value, "FloorNumber");
   OptionalText(value, "AssetNumber", device.AssetNumber);
-}
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) out += tools::FormatText("\\u%04x", c);
-        else out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -224,19 +207,17 @@ ReadResult ReadSetting(const std::string& body, int& value) {
 }
 
 std::string WriteRegisterInfo(const RegisterInfo& info) {
-  Json::Value root(Json::objectValue);
-  root["AssetNumber"] = "";
-  root["BuildingId"] = info.BuildingId;
-  root["DeviceName"] = info.DeviceName;
-  root["FloorNumber"] = info.FloorNumber;
-  root["Ip"] = info.Ip;
-  root["Position"] = info.Position;
-  root["RoomId"] = info.RoomId;
-  root["Type"] = info.Type;
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
-  return Json::writeString(builder, root) + "\n";
+  return JsonObjectWriter()
+             .Add("AssetNumber", "")
+             .Add("BuildingId", info.BuildingId)
+             .Add("DeviceName", info.DeviceName)
+             .Add("FloorNumber", info.FloorNumber)
+             .Add("Ip", info.Ip)
+             .Add("Position", info.Position)
+             .Add("RoomId", info.RoomId)
+             .Add("Type", info.Type)
+             .Text() +
+         "\n";
 }
 
 std::string StatusReportBody(const StatusReport& report, int clientId, const LiveInfo& live,
@@ -263,10 +244,15 @@ std::string StatusReportBody(const StatusReport& report, int clientId, const Liv
     default:
       return std::string();
   }
-  return tools::FormatText(
-      "{\"ID\":%d,\"State\":%d,\"Type\":%d,\"BCID\":\"%s\",\"BCName\":\"%s\",\"FileID\":\"%s\",\"FileName\":\"%s\"}",
-      clientId, report.State, type, Escaped(id).c_str(), Escaped(name).c_str(), Escaped(fileId).c_str(),
-      Escaped(fileName).c_str());
+  return JsonObjectWriter()
+      .Add("ID", clientId)
+      .Add("State", report.State)
+      .Add("Type", type)
+      .Add("BCID", id)
+      .Add("BCName", name)
+      .Add("FileID", fileId)
+      .Add("FileName", fileName)
+      .Text();
 }
 
 }  // namespace payloads

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "payloads/JsonWriter.h"
 
 namespace {
 
@@ -113,6 +114,24 @@ TEST(WriteRegisterInfo, WritesSortedCompactJsonAndALineFeed) {
             "\"Position\":\"hall\",\"RoomId\":\"15\",\"Type\":22}\n");
   info.DeviceName = "一号楼";
   EXPECT_NE(payloads::WriteRegisterInfo(info).find("\"DeviceName\":\"一号楼\""), std::string::npos);
+}
+
+// Members in the order written; quotes, backslashes and control characters
+// escaped; other text, Chinese too, as it is.
+TEST(JsonObjectWriter, WritesMembersInOrderAndEscapesOnlyWhatJsonRequires) {
+  const struct {
+    std::string text, written;
+  } cases[] = {{"", R"("")"},
+               {"一号楼 A1", R"("一号楼 A1")"},
+               {"say \"hi\"", R"("say \"hi\"")"},
+               {"C:\\path", R"("C:\\path")"},
+               {"a\nb\tc\rd", R"("a\nb\tc\rd")"},
+               {std::string("x\x01y\x1f", 4), R"("x\u0001y\u001f")"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(payloads::JsonObjectWriter().Add("T", c.text).Add("N", -3).Text(), "{\"T\":" + c.written + ",\"N\":-3}")
+        << c.written;
+  EXPECT_EQ(payloads::JsonObjectWriter().Text(), "{}");
+  EXPECT_EQ(payloads::IdBody(7), "{\"ID\":7}");
 }
 
 TEST(StatusReportBody, NamesWhatPlaysForEachKind) {
