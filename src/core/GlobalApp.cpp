@@ -8,6 +8,7 @@
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "system/NetworkTables.h"
+#include "tools/HostPort.h"
 #include "tools/Paths.h"
 #include "tools/TextCodec.h"
 #include "tools/TextEdit.h"
@@ -101,11 +102,12 @@ void GlobalApp::Init() {
 }
 
 bool GlobalApp::StoredServer(std::string& ip, std::string& port) const {
-  std::vector<std::wstring> parts;
-  tools::SplitText(m_config.GetBasicAddr(), L":", parts);
-  if (parts.size() != 2 || m_config.ClientId() < 1) return false;
-  tools::ToLocalText(parts[0], ip);
-  tools::ToLocalText(parts[1], port);
+  std::string basic;
+  tools::ToLocalText(m_config.GetBasicAddr(), basic);
+  const auto server = tools::SplitHostPort(basic);
+  if (!server || m_config.ClientId() < 1) return false;
+  ip = server->host;
+  port = server->port;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "http/UrlSplit.h"
 
+#include "tools/HostPort.h"
+
 namespace http {
 
 std::optional<HostAndPort> SplitUrl(const std::string& url) {
@@ -10,12 +12,11 @@ std::optional<HostAndPort> SplitUrl(const std::string& url) {
   else return std::nullopt;
 
   const std::string rest = url.substr(std::min(schemeLength, url.size()));
-  HostAndPort split{rest.substr(0, rest.find('/')), "80"};
-  if (const auto colon = split.host.find(':'); colon != std::string::npos) {
-    split.port = split.host.substr(colon + 1);
-    split.host.erase(colon);
-  }
-  return split;
+  const std::string authority = rest.substr(0, rest.find('/'));
+  if (authority.find(':') == std::string::npos) return HostAndPort{authority, "80"};
+  const auto split = tools::SplitHostPort(authority);
+  if (!split) return std::nullopt;
+  return HostAndPort{split->host, split->port};
 }
 
 }  // namespace http

@@ -11,7 +11,7 @@ struct HostAndPort {
 };
 
 // Host and port of an "http://" or "https://" URL (port "80" when none is
-// given, for both schemes); nothing for any other URL.
+// given, for both schemes); nothing for any other URL or a broken host:port.
 std::optional<HostAndPort> SplitUrl(const std::string& url);
 
 }  // namespace http

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/HostPort.h"
+
 namespace net {
 
 namespace asio = boost::asio;
@@ -25,14 +27,6 @@ namespace {
 // One read takes what the server has sent up to this much, so a burst of small
 // packets costs one system call instead of two per packet.
 constexpr size_t kReadBufferBytes = 64 * 1024;
-
-std::vector<std::string> SplitAddress(const std::string& address) {
-  std::vector<std::string> parts;
-  std::stringstream stream(address);
-  for (std::string part; std::getline(stream, part, ':');) parts.push_back(part);
-  if (!address.empty() && address.back() == ':') parts.emplace_back();
-  return parts;
-}
 
 // A server that vanishes without a word (power cut, cable pulled) leaves the
 // connection open for hours; the heartbeat alone notices only failed writes.
@@ -137,8 +131,8 @@ void TcpClient::do_heartbeat() {
 
 void TcpClient::do_connect(const std::string& address) {
   m_strAddr = address;
-  const auto parts = SplitAddress(address);
-  if (parts.size() < 2) {
+  const auto parts = tools::SplitHostPort(address);
+  if (!parts) {
     // A broken address is a failed connect: a network fault never ends the terminal.
     LOG(ERROR) << "[" << address << "] ip 格式不正确!";
     fail_connect(asio::error::invalid_argument);
@@ -146,7 +140,7 @@ void TcpClient::do_connect(const std::string& address) {
   }
   try {
     tcp::resolver resolver(m_ioContext);
-    const auto endpoints = resolver.resolve(parts[0], parts[1]);
+    const auto endpoints = resolver.resolve(parts->host, parts->port);
     asio::post(m_ioContext, [this, endpoints] {
       asio::async_connect(m_socket, endpoints,
                           [this](error_code error, const tcp::endpoint&) { handle_session_connect(error); });

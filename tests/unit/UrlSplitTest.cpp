@@ -23,8 +23,9 @@ TEST(SplitUrl, FindsHostAndPortOfBothSchemes) {
   }
 }
 
-TEST(SplitUrl, RefusesOtherSchemes) {
-  for (const char* url : {"ftp://192.0.2.10/file", "192.0.2.10:8080/api", "", "HTTP://192.0.2.10/"})
+TEST(SplitUrl, RefusesOtherSchemesAndBrokenPorts) {
+  for (const char* url : {"ftp://192.0.2.10/file", "192.0.2.10:8080/api", "", "HTTP://192.0.2.10/",
+                          "http://192.0.2.10:80:90/x", "http://192.0.2.10:/x"})
     EXPECT_FALSE(http::SplitUrl(url)) << url;
 }
 
