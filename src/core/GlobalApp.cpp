@@ -38,9 +38,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(programFolder, tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
-      m_serverTime([this] { return KnownSiteAddr().empty() ? std::string() : m_api.GetServerTime(); }),
-      m_session(*this, m_config),
-      m_scheduler(*this, [this] { return m_serverTime.ServerNow().value_or(""); }) {
+      m_serverTime([this] { return KnownSiteAddr().empty() ? std::string() : m_api.GetServerTime(); }) {
   m_config.Load(programFolder + "basic.ini");
   m_strExeDir = programFolder;
 }
@@ -53,11 +51,13 @@ void GlobalApp::Shutdown() {
   StopTcpClient();
   // The rules may be waiting for the main thread: keep serving it meanwhile. Once
   // they have ended, nothing more: at static destruction the main loop's state is gone.
-  if (!m_rules.Stopped()) {
-    if (ui::OnMainThread()) ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_rules.Stop(); }));
-    else m_rules.Stop();
+  if (!m_rulesThread.Stopped()) {
+    if (ui::OnMainThread())
+      ui::WaitServingMainThread(std::async(std::launch::async, [this] { m_rulesThread.Stop(); }));
+    else
+      m_rulesThread.Stop();
   }
-  m_playback.reset();
+  m_rules.reset();
   m_pTopBar.reset();
   m_pContentFrame.reset();
   m_pRegisterWnd.reset();
@@ -75,12 +75,11 @@ void GlobalApp::Init() {
   m_pContentFrame = std::make_unique<form::Dui_ContentFrame>(*this);
   m_pContentFrame->Create(nullptr, kDisplayName, kOverlappedVisible, kExRaisedEdge);
   m_pContentFrame->ShowWindow(false);
-  m_playback = std::make_unique<terminal::Playback>(
-      *m_pContentFrame, terminal::Playback::Sources{[this] { return KnownSiteAddr(); }, [this] { return IsMuted(); },
-                                                    [this](const payloads::StatusReport& report) {
-                                                      SendBoardcastStatuToServer(report);
-                                                    },
-                                                    [this] { RestartJob(); }});
+  m_rules = std::make_unique<terminal::Rules>(
+      static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
+      terminal::Rules::Sources{[this] { return KnownSiteAddr(); }, [this] { return IsMuted(); },
+                               [this] { return m_serverTime.ServerNow().value_or(""); },
+                               m_strExeDir + "Resource/alarm.mp3"});
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar", kTopBarStyle, kExRaisedEdge);
   m_pTopBar->ShowWindow(false);
@@ -96,7 +95,7 @@ void GlobalApp::Init() {
   if (IsRegistered()) return;
   // A registered terminal whose server does not answer yet (it boots faster than
   // the server after a power cut) waits for it on the no-connection page.
-  ShowFrameFullScreen();
+  ShowFrame();
   m_pContentFrame->ShowDisconnected();
   m_startRetry = std::make_unique<BackoffRetry>([this] { return IsRegistered(); });
 }
@@ -114,12 +113,12 @@ bool GlobalApp::StoredServer(std::string& ip, std::string& port) const {
 bool GlobalApp::IsRegistered() {
   std::string ip, port;
   if (!StoredServer(ip, port)) return false;
-  m_session.SetRegistered(true);
+  m_rules->SetRegistered(true);
   if (ConnectServer(ip, port)) {
     LOG(INFO) << "已经注册";
     return true;
   }
-  m_session.SetRegistered(false);
+  m_rules->SetRegistered(false);
   return false;
 }
 
@@ -188,19 +187,11 @@ net::TcpLink::Hooks GlobalApp::LinkHooks() {
   net::TcpLink::Hooks hooks;
   // The link's events reach the rules in the order they happened.
   hooks.processor = [this](const net::Packet& packet) {
-    m_rules.Post([this, packet] { TcpMessageProcessor(packet); });
+    m_rulesThread.Post([this, packet] { TcpMessageProcessor(packet); });
   };
-  hooks.connectFailed = [this] { m_rules.Post([this] { OnConnectFailed(); }); };
-  hooks.disconnected = [this] {
-    m_rules.Post([this] {
-      if (m_playback) m_playback->ShowDisconnected();
-    });
-  };
-  hooks.connected = [this] {
-    m_rules.Post([this] {
-      if (m_session.Registered()) SendLogin(m_config.ClientId());
-    });
-  };
+  hooks.connectFailed = [this] { ToRules([](terminal::Rules& rules) { rules.OnConnectFailed(); }); };
+  hooks.disconnected = [this] { ToRules([](terminal::Rules& rules) { rules.OnDisconnected(); }); };
+  hooks.connected = [this] { ToRules([](terminal::Rules& rules) { rules.OnConnected(); }); };
   return hooks;
 }
 
@@ -223,27 +214,17 @@ void GlobalApp::StopTcpClient() {
   ui::WaitServingMainThread(ended);
 }
 
-void GlobalApp::OnConnectFailed() {
-  if (!m_session.Registered() || !m_playback) return;
-  if (!m_bMinimized) ShowFrameFullScreen();
-  m_playback->ShowDisconnected();
-}
-
-void GlobalApp::ShowFrameFullScreen() {
-  ui::SendToMainThread([this] {
-    const ui::Size screen = ui::CurrentPainter().ScreenSize();
-    m_pContentFrame->MoveWindow({0, 0, screen.cx, screen.cy});
-    m_pContentFrame->ShowWindow(true);
-    if (m_pTopBar && m_config.FullScreen() == 0) m_pTopBar->ShowWindow(true);
+void GlobalApp::ToRules(std::function<void(terminal::Rules&)> event) {
+  m_rulesThread.Post([this, event = std::move(event)] {
+    // The link may start before the windows and the rules exist (an enrolment's connect).
+    if (m_rules) event(*m_rules);
   });
 }
 
-payloads::TerminalState GlobalApp::StateCopy() const {
-  payloads::TerminalState state = m_session.State();
-  state.todayJobs = m_scheduler.TodayJobs();
-  state.live = m_scheduler.Live();
-  state.broadcast = LastBroadcast();
-  return state;
+void GlobalApp::RestartJob() {
+  m_rulesThread.Dispatch([this] {
+    if (m_rules) m_rules->RestartJob();
+  });
 }
 
 ui::Window* GlobalApp::TopBarWindow() { return m_pTopBar.get(); }

@@ -1,14 +1,14 @@
 #pragma once
-// The terminal's one application object: its working folders, its settings, its
-// windows, its server link and the day's rules. Every server message, timer
-// expiry and page call reaches the rules' thread; there it asks the unit whose
-// rule it is (JobScheduler, BroadcastArbiter, Session, Playback) and carries out
-// what the unit decides on the display and the link. Built during static
-// initialisation in every process started from the program file, reached
-// through Instance().
+// The terminal's one application object: it puts together its working folders,
+// its settings, its windows, its server link and the day's rules. Every server
+// message, link event and page call is posted to the rules' thread, where
+// TcpMessageProcessor hands each message to the rule it names; what the rules
+// decide about the windows around the panes comes back through RulesHost. Built
+// during static initialisation in every process started from the program file,
+// reached through Instance().
 
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,11 +25,8 @@
 #include "socket/TcpLink.h"
 #include "system/MachineIdentity.h"
 #include "system/ServerTimeFeed.h"
-#include "terminal/BroadcastArbiter.h"
-#include "terminal/JobScheduler.h"
-#include "terminal/Playback.h"
+#include "terminal/Rules.h"
 #include "terminal/RulesThread.h"
-#include "terminal/Session.h"
 
 namespace form {
 class Dui_ContentFrame;
@@ -42,8 +39,7 @@ namespace core {
 class GlobalApp : public dal::SiteAddressSource,
                   public form::ContentFrameHost,
                   private form::RegisterWndHost,
-                  private terminal::JobSchedulerHost,
-                  private terminal::SessionHost {
+                  private terminal::RulesHost {
  public:
   static GlobalApp& Instance();
   // An application object for the program folder `programFolder` (ends in '/').
@@ -65,12 +61,11 @@ class GlobalApp : public dal::SiteAddressSource,
   // Every packet from the server, on the rules' thread.
   void TcpMessageProcessor(const net::Packet& packet);
   // From any thread: `work` runs on the rules' thread, after what is queued there.
-  void PostToRules(std::function<void()> work) { m_rules.Post(std::move(work)); }
-
-  void SendBoardcastStatuToServer(const payloads::StatusReport& report);
+  void PostToRules(std::function<void()> work) { m_rulesThread.Post(std::move(work)); }
+  // From any thread: the live view, a step or the clock page, as the day now stands.
   void RestartJob() override;
-  // What plays; on the rules' thread.
-  terminal::NowPlaying Playing() override;
+  // What plays; on the rules' thread, after Init.
+  terminal::NowPlaying Playing() { return m_rules->Playing(); }
   // Leaves the main thread's windows before the process ends.
   void Shutdown();
 
@@ -80,10 +75,10 @@ class GlobalApp : public dal::SiteAddressSource,
   form::Dui_ContentFrame* ContentFrame() const { return m_pContentFrame.get(); }
   form::Dui_TopBar* TopBar() const { return m_pTopBar.get(); }
   form::Dui_RegisterWnd* RegisterWnd() const { return m_pRegisterWnd.get(); }
-  bool Registered() const { return m_session.Registered(); }
+  bool Registered() const { return m_rules && m_rules->Registered(); }
   const std::string& TcpAddress() const { return m_strTcpAddr; }
   // The device and settings of the login, today's jobs, the live stream and the last broadcast.
-  payloads::TerminalState StateCopy() const;
+  payloads::TerminalState StateCopy() const { return m_rules ? m_rules->StateCopy() : payloads::TerminalState{}; }
 
   // form::TopButtonHost
   bool IsMuted() const override { return m_bMuted; }
@@ -106,18 +101,9 @@ class GlobalApp : public dal::SiteAddressSource,
   // rules and the time feed never wait on one.
   std::string KnownSiteAddr();
   net::TcpLink::Hooks LinkHooks();
-  void OnConnectFailed();
+  // `event` on the rules' thread, once the rules exist.
+  void ToRules(std::function<void(terminal::Rules&)> event);
   void ProcessMessage(const net::Packet& packet);
-  void ShowFrameFullScreen();
-  void HandleFullScreenNew(bool full);
-
-  // Broadcasts and the alarm.
-  void HanglePlayAudioBoardcast(const std::string& body);
-  void HangleStopAudioBoardcast(const std::string& body);
-  void HandleWarningVoice();
-  void HandleWarningCancel();
-  void StartBroadcast(const payloads::AudioBroadcast& broadcast);
-  payloads::AudioBroadcast LastBroadcast() const;
 
   // form::RegisterWndHost
   std::vector<dal::BuildingInfo> AreaList() override { return GetAreaList(); }
@@ -126,45 +112,28 @@ class GlobalApp : public dal::SiteAddressSource,
   void SendRegistration(const std::string& body) override;
   ui::Window* ContentFrameWindow() override;
 
-  // JobSchedulerHost
-  void QuerySingleJobDetail(int jobId) override;
-  void ApplyDeviceVolume() override;
-  void SetFullScreen(bool full) override { HandleFullScreenNew(full); }
-  void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override;
-  void StopJob() override;
-  void ShowClockPage() override;
-  void ShowLiveView(const payloads::LiveInfo& live) override;
-  void ShowLivePage(const payloads::LiveInfo& live) override;
-  void StopLive() override;
-  bool ResumeContent() override;
-  void MinimizeIfTray() override;
-  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(terminal::TimerEnd)> handler) override {
-    m_rules.ArmJobTimer(delay, std::move(handler));
-  }
-  void CancelJobTimer() override { m_rules.CancelJobTimer(); }
-  void Dispatch(std::function<void()> work) override { m_rules.Dispatch(std::move(work)); }
-
-  // SessionHost
-  void ShowMessage(const std::string& text) override;
+  // terminal::RulesHost: the link and the windows around the panes.
   void SendLogin(int clientId) override;
-  void HideRegistrationWindow() override;
-  payloads::LiveInfo CurrentLive() override { return m_scheduler.Live(); }
-  void BeginDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live) override;
-  // A terminal without a sound card still shows its content: a failure is only logged.
-  void SetVolume(int level) override;
+  void QueryJobDetail(int jobId) override;
+  void SendStatus(const std::string& body) override;
+  void ShowFrame() override;
   void ShowContentFrame() override;
+  void SetFullScreen(bool full) override;
+  void ShowBar() override;
+  void MinimizeIfTray() override;
+  bool Minimized() const override { return m_bMinimized; }
+  void ShowMessage(const std::string& text) override;
+  void HideRegistrationWindow() override;
   void ShowDevice(const payloads::DeviceInfo& device) override;
   void UpdateWeather() override;
-  void ResumeDisplay() override { RestartJob(); }
   void EndProgram() override;
 
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
-  terminal::RulesThread m_rules;  // before what its work uses goes, Shutdown ends it
+  terminal::RulesThread m_rulesThread;  // Shutdown ends it before what its work uses goes
   std::unique_ptr<form::Dui_RegisterWnd> m_pRegisterWnd;
   std::unique_ptr<form::Dui_ContentFrame> m_pContentFrame;
   std::unique_ptr<form::Dui_TopBar> m_pTopBar;
-  std::unique_ptr<terminal::Playback> m_playback;  // what plays: the rules' part of the display
   std::shared_ptr<net::TcpLink> m_tcpLink;  // holds the current TcpClient and replaces it after failures
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
@@ -175,12 +144,9 @@ class GlobalApp : public dal::SiteAddressSource,
   std::string m_strTcpAddr;
   std::mutex m_siteLock;
   std::string m_strSiteAddr;
-  mutable std::mutex m_broadcastLock;
-  payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
   dal::ManagementApi m_api;
   sys::ServerTimeFeed m_serverTime;  // the one reading of the server's clock
-  terminal::Session m_session;
-  terminal::JobScheduler m_scheduler;
+  std::unique_ptr<terminal::Rules> m_rules;  // made with the windows, in Init
   std::unique_ptr<BackoffRetry> m_startRetry;  // while a registered terminal waits for its server
 };
 

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "core/GlobalApp.h"
-#include "payloads/JsonUtil.h"
 #include "socket/MessageIds.h"
 #include "tools/LogExcerpt.h"
 
@@ -18,9 +17,10 @@ constexpr int kBroadcastTerminalType = 22;
 }  // namespace
 
 void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
-  m_rules.AssertOnRulesThread("TcpMessageProcessor");
+  m_rulesThread.AssertOnRulesThread("TcpMessageProcessor");
   LOG(INFO) << "Into TcpMessageProcessor";
   LOG(INFO) << "接收服务器SubType" << packet.SubType << "接收服务器Msg:" << tools::LogExcerpt(packet.body);
+  if (!m_rules) return;
   try {
     ProcessMessage(packet);
   } catch (const std::exception& e) {
@@ -31,41 +31,33 @@ void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
 }
 
 void GlobalApp::ProcessMessage(const net::Packet& packet) {
+  terminal::Rules& rules = *m_rules;
   const std::string& body = packet.body;
   if (packet.MainType == net::kRegistration) {
-    if (packet.SubType == net::kRegister) m_session.HandleRegister(body);
+    if (packet.SubType == net::kRegister) rules.HandleRegister(body);
     return;
   }
   if (packet.MainType != net::kBusiness) return;
   switch (packet.SubType) {
-    case net::kLogin: m_session.HandleLogin(body); return;
-    case net::kLiveJobUpdate: m_scheduler.HandleLiveJobUpdate(body); return;
-    case net::kClientInfoUpdate: m_session.HandleClientInfoUpdate(body); return;
-    case net::kUnregister: m_session.HandleUnregister(); return;
-    case net::kWarningStart: HandleWarningVoice(); return;
-    case net::kWarningCancel: HandleWarningCancel(); return;
+    case net::kLogin: rules.HandleLogin(body); return;
+    case net::kLiveJobUpdate: rules.HandleLiveJobUpdate(body); return;
+    case net::kClientInfoUpdate: rules.HandleClientInfoUpdate(body); return;
+    case net::kUnregister: rules.HandleUnregister(); return;
+    case net::kWarningStart: rules.HandleWarningVoice(); return;
+    case net::kWarningCancel: rules.HandleWarningCancel(); return;
     case net::kIgnoredUpdate: return;
-    case net::kTodayJobs: m_scheduler.HandleGetTodayJob(body, m_config.Type() == kBroadcastTerminalType); return;
+    case net::kTodayJobs: rules.HandleGetTodayJob(body, m_config.Type() == kBroadcastTerminalType); return;
     default: break;
   }
   if (m_config.Type() != kBroadcastTerminalType) return;
-  int setting = 0;
   switch (packet.SubType) {
-    case net::kTodayJobUpdate: m_scheduler.HandleTodayJobUpdate(body); return;
+    case net::kTodayJobUpdate: rules.HandleTodayJobUpdate(body); return;
     case net::kIgnoredNotice: return;
-    case net::kPlayAudioBroadcast: HanglePlayAudioBoardcast(body); return;
-    case net::kStopAudioBroadcast: HangleStopAudioBoardcast(body); return;
-    case net::kTextSpeed:
-      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetTextSpeed(setting);
-      return;
-    case net::kImageSpeed:
-      if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetImageSpeed(setting);
-      return;
-    case net::kJobDetail: {
-      const payloads::TerminalState state = m_session.State();
-      m_scheduler.HandleSingleJobDetail(body, state.ImageSpeed, state.TextSpeed);
-      return;
-    }
+    case net::kPlayAudioBroadcast: rules.HanglePlayAudioBoardcast(body); return;
+    case net::kStopAudioBroadcast: rules.HangleStopAudioBoardcast(body); return;
+    case net::kTextSpeed: rules.HandleTextSpeed(body); return;
+    case net::kImageSpeed: rules.HandleImageSpeed(body); return;
+    case net::kJobDetail: rules.HandleSingleJobDetail(body); return;
     default: return;
   }
 }

@@ -1,0 +1,108 @@
+// The windows around the panes and the link, as the rules and the windows' own
+// buttons and pages ask for them.
+
+#include <glog/logging.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "core/GlobalApp.h"
+#include "form/Dui_ContentFrame.h"
+#include "form/Dui_MessageBox.h"
+#include "form/Dui_RegisterWnd.h"
+#include "form/Dui_TopBar.h"
+#include "payloads/JsonWriter.h"
+#include "socket/MessageIds.h"
+#include "system/Processes.h"
+#include "ui/MainLoop.h"
+
+namespace core {
+
+void GlobalApp::SendLogin(int clientId) {
+  m_tcpLink->Send(net::kBusiness, net::kLogin, 1, payloads::IdBody(clientId));
+}
+
+void GlobalApp::QueryJobDetail(int jobId) {
+  m_tcpLink->Send(net::kBusiness, net::kJobDetail, 1, payloads::IdBody(jobId));
+}
+
+void GlobalApp::SendStatus(const std::string& body) {
+  m_tcpLink->Send(net::kBusiness, net::kStatusReport, 1, body);
+}
+
+void GlobalApp::SendRegistration(const std::string& body) {
+  m_tcpLink->Send(net::kRegistration, net::kRegister, 1, body);
+}
+
+void GlobalApp::ShowFrame() {
+  ui::SendToMainThread([this] {
+    const ui::Size screen = ui::CurrentPainter().ScreenSize();
+    m_pContentFrame->MoveWindow({0, 0, screen.cx, screen.cy});
+    m_pContentFrame->ShowWindow(true);
+    if (m_pTopBar && m_config.FullScreen() == 0) m_pTopBar->ShowWindow(true);
+  });
+}
+
+void GlobalApp::ShowContentFrame() {
+  ShowFrame();
+  m_pContentFrame->SetContentInset(0);
+}
+
+void GlobalApp::SetFullScreen(bool full) {
+  ui::SendToMainThread([this, full] {
+    if (m_pTopBar) m_pTopBar->ShowWindow(!full);
+  });
+  m_pContentFrame->SetContentInset(full ? 1 : 0);
+}
+
+void GlobalApp::ShowBar() {
+  ui::SendToMainThread([this] {
+    if (m_pTopBar) m_pTopBar->ShowWindow(true);
+  });
+}
+
+void GlobalApp::MinimizeIfTray() {
+  if (m_config.Tray() != 1) return;
+  ui::SendToMainThread([this] { m_pContentFrame->Minimize(); });
+  m_bMinimized = true;
+}
+
+void GlobalApp::ShowMessage(const std::string& text) { form::Dui_MessageBox::Show(m_pContentFrame.get(), text); }
+
+void GlobalApp::HideRegistrationWindow() {
+  ui::SendToMainThread([this] { m_pRegisterWnd->ShowWindow(false); });
+}
+
+void GlobalApp::ShowDevice(const payloads::DeviceInfo& device) { m_pTopBar->SetClientName(device); }
+
+void GlobalApp::UpdateWeather() { m_pTopBar->UpdateWeather(); }
+
+void GlobalApp::SetMuted(bool muted) {
+  m_bMuted = muted;
+  ToRules([muted](terminal::Rules& rules) { rules.SetPagesMuted(muted); });
+}
+
+void GlobalApp::PageStoppedAudio() {
+  ToRules([](terminal::Rules& rules) { rules.PageStoppedAudio(); });
+}
+
+void GlobalApp::PageReportedFileState(int screen, int index, int state) {
+  ToRules([screen, index, state](terminal::Rules& rules) { rules.PageReportedFileState(screen, index, state); });
+}
+
+void GlobalApp::EndTerminalAtOnce() {
+  LOG(INFO) << "关闭终端";
+  // This user's watchdog from this folder first, then this process by its id:
+  // another user's terminal is none of ours.
+  for (const pid_t watchdog : sys::ProcessesOfProgram(m_strExeDir + "Vigilo")) kill(watchdog, SIGKILL);
+  kill(getpid(), SIGKILL);
+}
+
+void GlobalApp::EndProgram() {
+  ui::SendToMainThread([this] {
+    if (m_pContentFrame && m_pContentFrame->IsWindow()) m_pContentFrame->Close(1);
+    if (m_pRegisterWnd && m_pRegisterWnd->IsWindow()) m_pRegisterWnd->Close(1);
+  });
+  ui::QuitMainLoop(0);
+}
+
+}  // namespace core

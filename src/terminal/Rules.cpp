@@ -1,0 +1,164 @@
+#include "terminal/Rules.h"
+
+#include <glog/logging.h>
+
+#include <exception>
+
+#include "payloads/JsonUtil.h"
+#include "system/MasterVolume.h"
+#include "tools/LogExcerpt.h"
+#include "tools/TextCodec.h"
+
+namespace terminal {
+namespace {
+
+// An alarm sounds for a day at most unless the server ends it.
+constexpr std::chrono::seconds kAlarmTime{86400};
+// After a broadcast stops, the next job waits this long.
+constexpr std::chrono::seconds kPauseAfterBroadcast{2};
+
+}  // namespace
+
+Rules::Rules(RulesHost& host, Display& display, RulesThread& thread, shell::ConfigFile& config, Sources sources)
+    : m_host(host),
+      m_thread(thread),
+      m_config(config),
+      m_alarmSound(sources.alarmSound),
+      m_session(*this, config),
+      m_scheduler(*this, sources.serverTime),
+      m_playback(display, Playback::Sources{sources.site, sources.muted,
+                                            [this](const payloads::StatusReport& report) { SendStatus(report); },
+                                            // On the sound's thread: the display comes back on the rules' own.
+                                            [this] { m_thread.Dispatch([this] { RestartJob(); }); }}) {}
+
+NowPlaying Rules::Playing() {
+  m_thread.AssertOnRulesThread("Playing");
+  return m_playback.Now();
+}
+
+void Rules::HandleSingleJobDetail(const std::string& body) {
+  const payloads::TerminalState state = m_session.State();
+  m_scheduler.HandleSingleJobDetail(body, state.ImageSpeed, state.TextSpeed);
+}
+
+void Rules::HandleTextSpeed(const std::string& body) {
+  int setting = 0;
+  if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetTextSpeed(setting);
+}
+
+void Rules::HandleImageSpeed(const std::string& body) {
+  int setting = 0;
+  if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetImageSpeed(setting);
+}
+
+void Rules::HanglePlayAudioBoardcast(const std::string& body) {
+  try {
+    payloads::AudioBroadcast next;
+    if (payloads::ReadAudioBroadcast(body, next) != payloads::ReadResult::kOk) return;
+    switch (BroadcastArbiter::ForBroadcast(Playing(), LastBroadcast(), next)) {
+      case BroadcastVerdict::kDropQuietly: return;
+      case BroadcastVerdict::kDropTooLow: LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃"; return;
+      case BroadcastVerdict::kStart: StartBroadcast(next); return;
+    }
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HanglePlayAudioBoardcast 异常:" << e.what();
+  }
+}
+
+void Rules::StartBroadcast(const payloads::AudioBroadcast& broadcast) {
+  SetVolume(broadcast.Volume);
+  {
+    std::lock_guard<std::mutex> guard(m_broadcastLock);
+    m_broadcast = broadcast;
+  }
+  m_playback.ShowAudio(broadcast);
+}
+
+payloads::AudioBroadcast Rules::LastBroadcast() const {
+  std::lock_guard<std::mutex> guard(m_broadcastLock);
+  return m_broadcast;
+}
+
+void Rules::HangleStopAudioBoardcast(const std::string& body) {
+  try {
+    payloads::AudioBroadcast stop;
+    if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
+    if (!BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
+    m_playback.StopAudio();
+    m_scheduler.StepAfter(kPauseAfterBroadcast);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HangleStopAudioBoardcast 异常:" << e.what();
+  }
+}
+
+void Rules::HandleWarningVoice() {
+  try {
+    if (m_host.Minimized()) m_host.ShowFrame();
+    m_host.SetFullScreen(false);
+    m_playback.StartAlarm(m_alarmSound, kAlarmTime);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleWarningVoice 异常:" << e.what();
+  }
+}
+
+void Rules::HandleWarningCancel() {
+  try {
+    m_playback.StopAlarm();
+    RestartJob();
+    m_host.MinimizeIfTray();
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "HandleWarningCancel 异常:" << e.what();
+  }
+}
+
+void Rules::OnConnected() {
+  if (m_session.Registered()) m_host.SendLogin(m_config.ClientId());
+}
+
+void Rules::OnConnectFailed() {
+  if (!m_session.Registered()) return;
+  if (!m_host.Minimized()) m_host.ShowFrame();
+  m_playback.ShowDisconnected();
+}
+
+payloads::TerminalState Rules::StateCopy() const {
+  payloads::TerminalState state = m_session.State();
+  state.todayJobs = m_scheduler.TodayJobs();
+  state.live = m_scheduler.Live();
+  state.broadcast = LastBroadcast();
+  return state;
+}
+
+void Rules::SendStatus(const payloads::StatusReport& report) {
+  try {
+    const std::string body =
+        payloads::StatusReportBody(report, m_config.ClientId(), m_scheduler.Live(), LastBroadcast());
+    LOG(INFO) << "状态更新：" << tools::LogExcerpt(body);
+    m_host.SendStatus(tools::LocalToUtf8(body));
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "SendBoardcastStatuToServer 异常:" << e.what();
+  }
+}
+
+void Rules::ShowClockPage() {
+  m_host.ShowBar();
+  m_playback.ShowClock();
+}
+
+void Rules::ShowLiveView(const payloads::LiveInfo& live) {
+  if (m_host.Minimized()) m_host.ShowFrame();
+  m_playback.Pause();
+  m_host.SetFullScreen(true);
+  ApplyDeviceVolume();
+  ShowLivePage(live);
+}
+
+void Rules::SetVolume(int level) {
+  try {
+    sys::SetMasterVolume(level);
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "设置音量失败:" << e.what();
+  }
+}
+
+}  // namespace terminal

@@ -1,0 +1,150 @@
+#pragma once
+// The day's rules put together: the session, the scheduler, the broadcasts and
+// the alarm over what plays. Each handler is the rule of one server message.
+// Rules' thread only, except where said; what lies outside (the link, the
+// frame's window, the bar, the volume) is reached through RulesHost, what the
+// panes show through Display.
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "payloads/Records.h"
+#include "shell/ConfigFile.h"
+#include "terminal/BroadcastArbiter.h"
+#include "terminal/Display.h"
+#include "terminal/JobScheduler.h"
+#include "terminal/Playback.h"
+#include "terminal/RulesThread.h"
+#include "terminal/Session.h"
+
+namespace terminal {
+
+class RulesHost {
+ public:
+  virtual ~RulesHost() = default;
+  // 13/3001, 13/3056 and 13/3054 to the server, queued on the link.
+  virtual void SendLogin(int clientId) = 0;
+  virtual void QueryJobDetail(int jobId) = 0;
+  virtual void SendStatus(const std::string& body) = 0;
+  // The frame over the whole screen, the bar below its content unless the setting is full screen.
+  virtual void ShowFrame() = 0;
+  // The same, the content kept clear of the bar: at a login.
+  virtual void ShowContentFrame() = 0;
+  // Full screen: no bar, the content over the whole frame; else the bar below the content.
+  virtual void SetFullScreen(bool full) = 0;
+  virtual void ShowBar() = 0;
+  // With the tray setting, the frame goes to the tray.
+  virtual void MinimizeIfTray() = 0;
+  virtual bool Minimized() const = 0;
+  // The modal message box "提示"; returns once it is closed.
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void HideRegistrationWindow() = 0;
+  // The device's name on the bar; the weather asked by the bar's worker.
+  virtual void ShowDevice(const payloads::DeviceInfo& device) = 0;
+  virtual void UpdateWeather() = 0;
+  // Closes the windows and ends the main loop with exit code 0.
+  virtual void EndProgram() = 0;
+};
+
+class Rules : private JobSchedulerHost, private SessionHost {
+ public:
+  struct Sources {
+    std::function<std::string()> site;        // the broadcasting site's address, or empty text
+    std::function<bool()> muted;              // the top buttons' mute; any thread
+    std::function<std::string()> serverTime;  // the server's clock, never waiting
+    std::string alarmSound;                   // the alarm's sound file
+  };
+
+  Rules(RulesHost& host, Display& display, RulesThread& thread, shell::ConfigFile& config, Sources sources);
+
+  // Server messages: 11/1001 and the business messages of 13.
+  void HandleRegister(const std::string& body) { m_session.HandleRegister(body); }
+  void HandleLogin(const std::string& body) { m_session.HandleLogin(body); }
+  void HandleClientInfoUpdate(const std::string& body) { m_session.HandleClientInfoUpdate(body); }
+  void HandleUnregister() { m_session.HandleUnregister(); }
+  void HandleLiveJobUpdate(const std::string& body) { m_scheduler.HandleLiveJobUpdate(body); }
+  void HandleGetTodayJob(const std::string& body, bool runsJobs) { m_scheduler.HandleGetTodayJob(body, runsJobs); }
+  void HandleTodayJobUpdate(const std::string& body) { m_scheduler.HandleTodayJobUpdate(body); }
+  void HandleSingleJobDetail(const std::string& body);
+  void HandleTextSpeed(const std::string& body);
+  void HandleImageSpeed(const std::string& body);
+  void HanglePlayAudioBoardcast(const std::string& body);
+  void HangleStopAudioBoardcast(const std::string& body);
+  void HandleWarningVoice();
+  void HandleWarningCancel();
+
+  // The link's events.
+  void OnConnected();
+  void OnDisconnected() { m_playback.ShowDisconnected(); }
+  void OnConnectFailed();
+  // The pages' calls.
+  void PageStoppedAudio() { m_playback.StopAudio(); }
+  void PageReportedFileState(int screen, int index, int state) { m_playback.ReportFileState(screen, index, state); }
+  void SetPagesMuted(bool mute) { m_playback.SetPagesMuted(mute); }
+
+  // The live view, a step or the clock page, as the day now stands.
+  void RestartJob() { m_scheduler.RestartJob(); }
+  NowPlaying Playing() override;
+
+  // Any thread.
+  void SetRegistered(bool registered) { m_session.SetRegistered(registered); }
+  bool Registered() const { return m_session.Registered(); }
+  // The device and settings of the login, today's jobs, the live stream and the last broadcast.
+  payloads::TerminalState StateCopy() const;
+  void SendStatus(const payloads::StatusReport& report);
+
+ private:
+  void StartBroadcast(const payloads::AudioBroadcast& broadcast);
+  payloads::AudioBroadcast LastBroadcast() const;
+
+  // JobSchedulerHost
+  void QuerySingleJobDetail(int jobId) override { m_host.QueryJobDetail(jobId); }
+  void ApplyDeviceVolume() override { SetVolume(m_session.State().device.Volume); }
+  void SetFullScreen(bool full) override { m_host.SetFullScreen(full); }
+  void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
+    m_playback.ShowJob(lists, job);
+  }
+  void StopJob() override { m_playback.StopJob(); }
+  void ShowClockPage() override;
+  void ShowLiveView(const payloads::LiveInfo& live) override;
+  void ShowLivePage(const payloads::LiveInfo& live) override { m_playback.ShowLive(live.LivePath); }
+  void StopLive() override { m_playback.StopLive(); }
+  bool ResumeContent() override { return m_playback.Resume(); }
+  void MinimizeIfTray() override { m_host.MinimizeIfTray(); }
+  void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) override {
+    m_thread.ArmJobTimer(delay, std::move(handler));
+  }
+  void CancelJobTimer() override { m_thread.CancelJobTimer(); }
+  void Dispatch(std::function<void()> work) override { m_thread.Dispatch(std::move(work)); }
+
+  // SessionHost
+  void ShowMessage(const std::string& text) override { m_host.ShowMessage(text); }
+  void SendLogin(int clientId) override { m_host.SendLogin(clientId); }
+  void HideRegistrationWindow() override { m_host.HideRegistrationWindow(); }
+  payloads::LiveInfo CurrentLive() override { return m_scheduler.Live(); }
+  void BeginDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live) override {
+    m_scheduler.ReplaceDay(std::move(jobs), live);
+  }
+  // A terminal without a sound card still shows its content: a failure is only logged.
+  void SetVolume(int level) override;
+  void ShowContentFrame() override { m_host.ShowContentFrame(); }
+  void ShowDevice(const payloads::DeviceInfo& device) override { m_host.ShowDevice(device); }
+  void UpdateWeather() override { m_host.UpdateWeather(); }
+  void ResumeDisplay() override { RestartJob(); }
+  void EndProgram() override { m_host.EndProgram(); }
+
+  RulesHost& m_host;
+  RulesThread& m_thread;
+  shell::ConfigFile& m_config;
+  const std::string m_alarmSound;
+  Session m_session;
+  JobScheduler m_scheduler;
+  mutable std::mutex m_broadcastLock;
+  payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
+  Playback m_playback;                   // last: its alarm's thread reaches the members above
+};
+
+}  // namespace terminal
