@@ -437,6 +437,19 @@ TEST(GlobalAppDisplay, LiveVideoTakesTheWholeScreenAndTheClockBringsTheBarBack) 
   EXPECT_FALSE(PlayingNow(*terminal.app).live);
 }
 
+// The bar's clock labels follow the server's clock, read again every 10 s and
+// written every second: a server whose clock is set anew shows it on the bar.
+TEST(GlobalAppDisplay, TheBarsClockFollowsTheServersClock) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  Terminal terminal(server.RegisteredSettings(7));
+  terminal.app->Init();
+  auto* label = terminal.app->TopBar()->FindControl("contentframe_1080_lbl_time_min");
+  ASSERT_TRUE(PumpUntil([&] { return label->Text() == "23:00"; }));
+  server.HoldClockAt(9, 30, 0);
+  EXPECT_TRUE(PumpUntil([&] { return label->Text() == "9:30"; }));
+}
+
 // The day's rules through the real application object: the scheduler shows job 5
 // until its end by the server's clock and reports it stopped; the arbiter lets a
 // broadcast in over nothing and only its own session id stops it.

@@ -280,6 +280,34 @@ TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   EXPECT_EQ(Loads("cef_freetime_area").back(), "load http://192.0.2.9:8088//editor/clock.html");
 }
 
+// The no-connection page leaves nothing playing behind it: whatever plays, its panes are blanked.
+TEST_F(ContentFrameTest, TheNoConnectionPageBlanksWhatPlays) {
+  const struct {
+    const char* what;
+    std::function<void()> play;
+    std::vector<const char*> panes;
+  } cases[] = {
+      {"a one-screen job", [&] { m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1)); },
+       {"cef_webres_area"}},
+      {"a two-screen job",
+       [&] { m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}, {{"b.jpg", "b", "2", "jpg", 1}}), Job(2)); },
+       {"cef_webres_area21", "cef_webres_area22"}},
+      {"live video", [&] { m_playback->ShowLive("rtmp://192.0.2.9/live"); }, {"cef_movie_area"}},
+      {"a broadcast", [&] { m_playback->ShowAudio(Broadcast(5)); }, {"cef_audio_area"}},
+  };
+  for (const auto& c : cases) {
+    c.play();
+    m_playback->ShowDisconnected();
+    EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected) << c.what;
+    for (const char* pane : c.panes) {
+      const auto loads = Loads(pane);
+      ASSERT_FALSE(loads.empty()) << c.what;
+      EXPECT_EQ(loads.back(), "load about:blank") << c.what << " " << pane;
+    }
+  }
+  EXPECT_TRUE(Loads("cef_freetime_area").empty()) << "the clock's pane is left alone";
+}
+
 TEST_F(ContentFrameTest, TheInsetLeavesRoomForTheBar) {
   m_frame->SetContentInset(1);
   EXPECT_EQ(m_frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,0");
