@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <stdexcept>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "PumpMainThread.h"
 #include "ReferenceServer.h"
 #include "TestTerminal.h"
 #include "browser/FakeEngine.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing_support::PumpUntil;
 using testing_support::ReferenceServer;
 
 constexpr int kTries = 20;
@@ -34,26 +35,8 @@ const char kBroadcast[] =
 const char kJobList[] =
     R"([{"OrderNo":1,"Id":5,"Name":"早间通知","BootTime":"23:30:00","StopTime":"23:40:00","State":0,"Level":2}])";
 
-// Serves the main thread until `done` or `limit`; looks every 5 ms at most.
-bool PumpFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  ui::RunMainThreadUntil([&] { return done() || Clock::now() > deadline; });
-  return done();
-}
-
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void StallTimeApi(const ReferenceServer& server, bool stall) {
-  Json::Value script;
-  if (stall) {
-    script["path"] = "/api/manage/getservertime";
-    script["stall"] = true;
-  } else {
-    script["clear"] = true;
-  }
-  server.Post("/admin/http", script);
 }
 
 Json::Value Summary(std::vector<double> samples) {
@@ -78,28 +61,28 @@ Json::Value Round(const ReferenceServer& server, testing_support::TestTerminal& 
     }));
   };
   std::vector<double> broadcast, alarm;
-  if (stalled) StallTimeApi(server, true);
+  if (stalled) server.StallHttp("/api/manage/getservertime");
   for (int i = 0; i < kTries; ++i) {
     server.Push(1, net::kBusiness, net::kTodayJobUpdate, kJobList);
-    PumpFor([] { return false; }, std::chrono::milliseconds(500));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(500));
 
     const long loads = audioLoads();
     auto start = Clock::now();
     server.Push(1, net::kBusiness, net::kPlayAudioBroadcast, kBroadcast);
-    if (!PumpFor([&] { return audioLoads() > loads; }, std::chrono::seconds(30)))
+    if (!PumpUntil([&] { return audioLoads() > loads; }, std::chrono::seconds(30)))
       throw std::runtime_error("the broadcast's page was never asked");
     broadcast.push_back(MillisecondsSince(start));
     server.Push(1, net::kBusiness, net::kStopAudioBroadcast, kBroadcast);
 
     start = Clock::now();
     server.Push(1, net::kBusiness, net::kWarningStart, "{}");
-    if (!PumpFor([&] { return frame->SelectedPage() == form::kPageAlarm; }, std::chrono::seconds(30)))
+    if (!PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }, std::chrono::seconds(30)))
       throw std::runtime_error("the alarm's page never showed");
     alarm.push_back(MillisecondsSince(start));
     server.Push(1, net::kBusiness, net::kWarningCancel, "{}");
-    PumpFor([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(30));
+    PumpUntil([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(30));
   }
-  if (stalled) StallTimeApi(server, false);
+  if (stalled) server.ClearHttp();
   Json::Value round;
   round["broadcast"] = Summary(broadcast);
   round["alarm"] = Summary(alarm);
@@ -117,7 +100,7 @@ int main() {
   server.HoldClockAt(23, 0, 0);  // the day's jobs are over: only the pushed list makes steps
   testing_support::TestTerminal terminal(server.RegisteredSettings(7, 22));
   terminal.app->Init();
-  if (!PumpFor([&] { return terminal.app->ContentFrame()->IsShown(); }, std::chrono::seconds(30))) return 1;
+  if (!PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }, std::chrono::seconds(30))) return 1;
   Json::Value results;
   results["answering"] = Round(server, terminal, fake, false);
   results["stalled"] = Round(server, terminal, fake, true);

@@ -4,7 +4,6 @@
 // calls on to its host; it keeps no state of what plays. Operations may come
 // from any thread; they run on the main thread in call order.
 
-#include <atomic>
 #include <string>
 #include <vector>
 

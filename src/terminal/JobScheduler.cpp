@@ -51,11 +51,9 @@ JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<std::string()> 
     : m_host(host), m_serverTime(std::move(serverTime)), m_localNow(std::move(localNow)) {}
 
 JobScheduler::ServerReading JobScheduler::ReadServerTime() const {
-  const auto asked = m_localNow();
-  std::string text = m_serverTime();
-  const auto answered = m_localNow();
-  const auto middle = asked + (answered - asked) / 2;
-  return {std::move(text), std::chrono::floor<std::chrono::seconds>(middle)};
+  // The clock answers at once; its seconds turn with the local ones.
+  const auto now = m_localNow();
+  return {m_serverTime(), std::chrono::floor<std::chrono::seconds>(now)};
 }
 
 namespace {

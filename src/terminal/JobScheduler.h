@@ -60,7 +60,8 @@ class JobScheduler {
   using LocalClock = std::function<std::chrono::system_clock::time_point()>;
 
   // `serverTime` answers the server's present time "YYYY-MM-DD hh:mm:ss", or empty
-  // text; `localNow` is this machine's clock.
+  // text, at once (a clock whose seconds turn with the local ones); `localNow` is
+  // this machine's clock.
   JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime,
                LocalClock localNow = std::chrono::system_clock::now);
 

@@ -88,21 +88,6 @@ terminal::NowPlaying PlayingNow(core::GlobalApp& app) {
   return now.get();
 }
 
-// Holds every request for `path` unanswered until the script is cleared.
-void StallHttp(const ReferenceServer& server, const std::string& path) {
-  Json::Value stall;
-  stall["path"] = path;
-  stall["stall"] = true;
-  server.Post("/admin/http", stall);
-}
-
-// Ends every scripted answer and lets stalled requests go.
-void ClearHttp(const ReferenceServer& server) {
-  Json::Value clear;
-  clear["clear"] = true;
-  server.Post("/admin/http", clear);
-}
-
 // Whether `wanted` stand in `bodies` in that order, others between them.
 bool InOrder(const std::vector<std::string>& bodies, const std::vector<std::string>& wanted) {
   auto next = wanted.begin();
@@ -339,7 +324,7 @@ TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
       count += request["path"].asString() == "/api/manage/getservertime";
     return count;
   };
-  StallHttp(m_server, "/api/manage/getservertime");
+  m_server.StallHttp("/api/manage/getservertime");
   const int before = timeRequests();
   ASSERT_TRUE(PumpUntil([&] { return timeRequests() > before; }));
   for (int round = 0; round < 3; ++round) {
@@ -347,13 +332,13 @@ TEST_F(GlobalAppSession, AStalledTimeApiNeverHoldsTheMainThread) {
     std::thread([&] { ui::PostToMainThread([&] { ran = true; }); }).join();
     EXPECT_TRUE(PumpUntil([&] { return ran.load(); }, std::chrono::seconds(5))) << round;
   }
-  ClearHttp(m_server);
+  m_server.ClearHttp();
 }
 
 TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   ReferenceServer server;
   server.HoldClockAt(23, 0, 0);
-  StallHttp(server, "/api/manage/GetWeather");
+  server.StallHttp("/api/manage/GetWeather");
   Terminal terminal(server.RegisteredSettings(7));
   terminal.app->Init();
   ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
@@ -361,7 +346,7 @@ TEST(GlobalAppLogin, AStalledWeatherApiLeavesPacketReadingGoing) {
   auto* name = terminal.app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
   // Well below the 15 s that a weather request on the packet path would hold it.
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }, std::chrono::seconds(5)));
-  ClearHttp(server);
+  server.ClearHttp();
 }
 
 // A step that cannot read the server's time is tried again until it can: the job
@@ -381,25 +366,34 @@ TEST(GlobalAppSchedule, AFailedStepIsRetriedUntilTheTimeApiAnswers) {
   ASSERT_TRUE(PumpUntil([&] { return log.Count("NotifyJobDone 异常") >= 1; }));
   auto* frame = terminal.app->ContentFrame();
   EXPECT_NE(frame->SelectedPage(), form::kPageContent);
-  ClearHttp(server);
+  server.ClearHttp();
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageContent; }));
   int detailQueries = 0;
   for (const auto& packet : server.Received(1)) detailQueries += packet["sub_type"].asInt() == net::kJobDetail;
   EXPECT_EQ(detailQueries, 1);
 }
 
+// A broadcasting terminal logged in after the day's jobs, its frame on the clock page.
+class GlobalAppRules : public testing::Test {
+ protected:
+  void SetUp() override {
+    server.HoldClockAt(23, 0, 0);
+    terminal.app->Init();
+    frame = terminal.app->ContentFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageClock; }));
+  }
+
+  ReferenceServer server;
+  LogCapture log;
+  Terminal terminal{server.RegisteredSettings(7, 22)};
+  form::Dui_ContentFrame* frame = nullptr;
+};
+
 // A broadcast or an alarm is the one thing that must never wait: with the time
 // API stalled (the HTTP limit is 15 s) and a step just run, each takes effect
 // well within that.
-TEST(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
-  ReferenceServer server;
-  server.HoldClockAt(23, 0, 0);
-  LogCapture log;
-  Terminal terminal(server.RegisteredSettings(7, 22));
-  terminal.app->Init();
-  auto* frame = terminal.app->ContentFrame();
-  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown(); }));
-  StallHttp(server, "/api/manage/getservertime");
+TEST_F(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
+  server.StallHttp("/api/manage/getservertime");
   const int steps = log.Count("Enter NotifyJobDone");
   server.Push(1, net::kBusiness, net::kTodayJobUpdate,
               R"([{"OrderNo":1,"Id":5,"Name":"早间通知","BootTime":"23:30:00","StopTime":"23:40:00","State":0,"Level":2}])");
@@ -412,20 +406,14 @@ TEST(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }, std::chrono::seconds(5)));
   server.Push(1, net::kBusiness, net::kWarningCancel, "{}");
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(5)));
-  ClearHttp(server);
+  server.ClearHttp();
 }
 
 // Live video takes the whole screen: the bar goes and the content's inset with
 // it; when the stream ends over nothing, the clock page brings the bar back.
-TEST(GlobalAppDisplay, LiveVideoTakesTheWholeScreenAndTheClockBringsTheBarBack) {
-  ReferenceServer server;
-  server.HoldClockAt(23, 0, 0);
-  LogCapture log;
-  Terminal terminal(server.RegisteredSettings(7, 22));
-  terminal.app->Init();
-  auto* frame = terminal.app->ContentFrame();
+TEST_F(GlobalAppRules, LiveVideoTakesTheWholeScreenAndTheClockBringsTheBarBack) {
   auto* bar = terminal.app->TopBar();
-  ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageClock && bar->IsShown(); }));
+  ASSERT_TRUE(PumpUntil([&] { return bar->IsShown(); }));
   PushAndWait(server, log, net::kBusiness, net::kLiveJobUpdate, R"({"SMSRPath":"rtmp://l/1","State":1,"ID":"L1"})");
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageLive; }));
   EXPECT_FALSE(bar->IsShown());

@@ -113,6 +113,19 @@ void ReferenceServer::PushRaw(int connection, const std::string& bytes) const {
   Post("/admin/terminals/" + std::to_string(connection) + "/send", message);
 }
 
+void ReferenceServer::StallHttp(const std::string& path) const {
+  Json::Value stall;
+  stall["path"] = path;
+  stall["stall"] = true;
+  Post("/admin/http", stall);
+}
+
+void ReferenceServer::ClearHttp() const {
+  Json::Value clear;
+  clear["clear"] = true;
+  Post("/admin/http", clear);
+}
+
 void ReferenceServer::Close(int connection, bool reset) const {
   Json::Value message;
   message["reset"] = reset;

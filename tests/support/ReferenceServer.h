@@ -31,6 +31,10 @@ class ReferenceServer {
   void Push(int connection, int mainType, int subType, const std::string& body) const;
   void PushRaw(int connection, const std::string& bytes) const;
   void Close(int connection, bool reset = false) const;
+  // Holds every request for `path` unanswered until ClearHttp.
+  void StallHttp(const std::string& path) const;
+  // Ends every scripted answer and lets stalled requests go.
+  void ClearHttp() const;
   // Holds the server's clock at that local time of today.
   void HoldClockAt(int hour, int minute, int second) const;
   // basic.ini of a terminal registered with this server.
