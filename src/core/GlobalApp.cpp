@@ -38,7 +38,11 @@ GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(programFolder, tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
-      m_serverTime([this] { return KnownSiteAddr().empty() ? std::string() : m_api.GetServerTime(); }) {
+      m_serverTime([this]() -> tools::Outcome<std::string> {
+        // Asked every few seconds: an unknown site must not start a discovery each time.
+        if (KnownSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
+        return m_api.GetServerTime();
+      }) {
   m_config.Load(programFolder + "basic.ini");
   m_strExeDir = programFolder;
 }
@@ -124,7 +128,7 @@ bool GlobalApp::IsRegistered() {
 
 bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
   const std::string basic = ip + ":" + port;
-  const std::string site = dal::GetSubSystemInfo(basic, kSubSystem);
+  const std::string site = dal::GetSubSystemInfo(basic, kSubSystem).ValueOr(std::string());
   LOG(INFO) << "广播站点地址：" << site;
   if (site.empty()) {
     LOG(INFO) << "无法查询到 SubSystem WS地址";
@@ -137,9 +141,9 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
   }
   // A fresh reading before the login: its first step goes by it.
   m_serverTime.ReadNow();
-  m_strTcpAddr = m_api.GetSocketServer();
-  for (int retry = 0; m_strTcpAddr.empty() && retry < kSocketServerRetries; ++retry)
-    m_strTcpAddr = m_api.GetSocketServer();
+  auto tcpAddr = m_api.GetSocketServer();
+  for (int retry = 0; !tcpAddr && retry < kSocketServerRetries; ++retry) tcpAddr = m_api.GetSocketServer();
+  m_strTcpAddr = tcpAddr.ValueOr(std::string());
   if (m_strTcpAddr.empty()) {
     // Without a port the site address keeps its path after the host: cut at ':' or '/'.
     std::string host = site;
@@ -162,7 +166,7 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
 
 std::string GlobalApp::GetSiteAddr() {
   std::lock_guard<std::mutex> guard(m_siteLock);
-  if (m_strSiteAddr.empty()) m_strSiteAddr = dal::GetSubSystemInfo(m_strBasicAddr, kSubSystem);
+  if (m_strSiteAddr.empty()) m_strSiteAddr = dal::GetSubSystemInfo(m_strBasicAddr, kSubSystem).ValueOr(std::string());
   return m_strSiteAddr;
 }
 
@@ -173,11 +177,10 @@ std::string GlobalApp::KnownSiteAddr() {
 
 std::vector<dal::BuildingInfo>& GlobalApp::GetAreaList() {
   if (m_areaList.empty()) {
-    try {
-      m_api.GetBuildingFloorRoomSimple(m_areaList);
-    } catch (const std::exception& e) {
-      LOG(ERROR) << "GetBuildingFloorRoomSimple异常:" << e.what();
-    }
+    auto buildings = m_api.GetBuildingFloorRoomSimple();
+    if (buildings) m_areaList = *std::move(buildings);
+    else if (buildings.FailedAt(tools::FailedStep::kFields))
+      LOG(ERROR) << "GetBuildingFloorRoomSimple异常:" << buildings.Why().text;
     if (m_areaList.empty()) LOG(INFO) << "获取不到区域信息";
   }
   return m_areaList;

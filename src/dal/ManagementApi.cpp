@@ -8,45 +8,37 @@
 
 namespace dal {
 
-bool ManagementApi::Fetch(const char* path, std::string& reply) {
-  return http::HttpHelper::Instance().Get(m_site.GetSiteAddr() + path, reply) == http::kHttpOk;
+template <typename Reader>
+auto ManagementApi::Fetch(const char* path, Reader read) -> decltype(read(std::string())) {
+  const auto reply = http::HttpHelper::Instance().Get(m_site.GetSiteAddr() + path);
+  if (!reply) return reply.Why();
+  return read(*reply);
 }
 
-void ManagementApi::GetBuildingFloorRoomSimple(std::vector<BuildingInfo>& buildings) {
-  buildings.clear();
-  std::string reply;
-  if (Fetch("api/manage/v2/buildingFloorRoomSimple", reply)) ReadBuildings(reply, buildings);
+tools::Outcome<std::vector<BuildingInfo>> ManagementApi::GetBuildingFloorRoomSimple() {
+  return Fetch("api/manage/v2/buildingFloorRoomSimple", ReadBuildings);
 }
 
-void ManagementApi::GetWeather(WeatherInfo& weather) {
-  std::string reply;
-  if (Fetch("api/manage/GetWeather", reply)) ReadWeather(reply, weather);
+tools::Outcome<WeatherInfo> ManagementApi::GetWeather() { return Fetch("api/manage/GetWeather", ReadWeather); }
+
+tools::Outcome<std::string> ManagementApi::GetServerTime() {
+  return Fetch("api/manage/getservertime", ReadServerTime);
 }
 
-std::string ManagementApi::GetServerTime() {
-  const std::string site = m_site.GetSiteAddr();
-  if (site.empty()) return std::string();
-  std::string reply;
-  if (http::HttpHelper::Instance().Get(site + "api/manage/getservertime", reply) != http::kHttpOk)
-    return std::string();
-  return ReadServerTime(reply);
+tools::Outcome<std::string> ManagementApi::GetSocketServer() {
+  return Fetch("api/manage/socketServer", ReadSocketServer);
 }
 
-std::string ManagementApi::GetSocketServer() {
-  std::string reply;
-  return Fetch("api/manage/socketServer", reply) ? ReadSocketServer(reply) : std::string();
-}
-
-std::string GetSubSystemInfo(const std::string& basicAddr, const std::string& systemId) {
-  if (basicAddr.empty()) return std::string();
+tools::Outcome<std::string> GetSubSystemInfo(const std::string& basicAddr, const std::string& systemId) {
+  if (basicAddr.empty()) return tools::Failure{tools::FailedStep::kUrl, "no basic address"};
   const std::string url = "http://" + basicAddr + "/Base/WS/Service_Basic.asmx" +
                           "/WS_G_GetSubSystemServerInfo" + "?sysID=" + systemId + "&subjectID=";
-  std::string reply;
-  if (http::HttpHelper::Instance().Get(url, reply) != http::kHttpOk) {
-    LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << tools::LogExcerpt(reply);
-    return std::string();
+  const auto reply = http::HttpHelper::Instance().Get(url);
+  if (!reply) {
+    LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << tools::LogExcerpt(reply.Why().text);
+    return reply;
   }
-  return ReadSubSystemAddress(reply);
+  return ReadSubSystemAddress(*reply);
 }
 
 }  // namespace dal

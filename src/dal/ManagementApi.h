@@ -1,11 +1,14 @@
 #pragma once
 // The four management API operations the terminal uses. Each blocks the calling
-// thread for one HTTP exchange and never retries; callers decide.
+// thread for one HTTP exchange and never retries; callers decide. Each answers
+// the value or the step that failed: the exchange's, or the reply's reading;
+// while the site is unknown, the address (kUrl), with nothing sent.
 
 #include <string>
 #include <vector>
 
 #include "dal/ApiRecords.h"
+#include "tools/Outcome.h"
 
 namespace dal {
 
@@ -21,21 +24,19 @@ class ManagementApi {
  public:
   explicit ManagementApi(SiteAddressSource& site) : m_site(site) {}
 
-  // Raises Json::Exception for a reply of the wrong shape (callers catch it).
-  void GetBuildingFloorRoomSimple(std::vector<BuildingInfo>& buildings);
-  // Raises Json::Exception for a reply of the wrong shape (callers catch it).
-  void GetWeather(WeatherInfo& weather);
-  std::string GetServerTime();
-  std::string GetSocketServer();
+  tools::Outcome<std::vector<BuildingInfo>> GetBuildingFloorRoomSimple();
+  tools::Outcome<WeatherInfo> GetWeather();
+  tools::Outcome<std::string> GetServerTime();
+  tools::Outcome<std::string> GetSocketServer();
 
  private:
-  // The reply text, or nothing when the exchange did not end with code 0.
-  bool Fetch(const char* path, std::string& reply);
+  template <typename Reader>
+  auto Fetch(const char* path, Reader read) -> decltype(read(std::string()));
 
   SiteAddressSource& m_site;
 };
 
 // Asks the basic service at "host:port" where subsystem `systemId` lives.
-std::string GetSubSystemInfo(const std::string& basicAddr, const std::string& systemId);
+tools::Outcome<std::string> GetSubSystemInfo(const std::string& basicAddr, const std::string& systemId);
 
 }  // namespace dal

@@ -50,11 +50,9 @@ void Dui_TopBar::FetchWeather() {
   dal::WeatherInfo weather;
   const bool requested = !m_site.GetSiteAddr().empty();
   if (requested) {
-    try {
-      m_api.GetWeather(weather);
-    } catch (const std::exception& e) {
-      LOG(ERROR) << "GetWeather异常:" << e.what();
-    }
+    auto answer = m_api.GetWeather();
+    if (answer) weather = *std::move(answer);
+    else if (answer.FailedAt(tools::FailedStep::kFields)) LOG(ERROR) << "GetWeather异常:" << answer.Why().text;
   }
   PostWhileAlive([this, requested, weather] {
     if (requested) {

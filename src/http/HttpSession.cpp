@@ -1,7 +1,6 @@
 #include "http/HttpSession.h"
 
 #include <iostream>
-#include <stdexcept>
 
 namespace http {
 
@@ -25,34 +24,45 @@ void HttpSession::run(const std::string& host, const std::string& port, const st
   m_resolver.async_resolve(host, port, beast::bind_front_handler(&HttpSession::on_resolve, shared_from_this()));
 }
 
-const std::string& HttpSession::Body() const { return m_parser.get().body(); }
-
-void HttpSession::fail(const std::string& stage, const std::string& message) {
-  const std::string text = stage + ": " + message;
-  std::cerr << text << "\n";
-  throw std::runtime_error(text);
+tools::Outcome<std::string> HttpSession::Result() const {
+  if (m_failure) return *m_failure;
+  return m_parser.get().body();
 }
 
-void HttpSession::fail(beast::error_code error, const char* stage) { fail(stage, error.message()); }
+void HttpSession::fail(const std::string& message) {
+  if (m_failure) return;
+  const std::string text = std::string(tools::StepName(m_stage)) + ": " + message;
+  std::cerr << text << "\n";
+  m_failure = tools::Failure{m_stage, text};
+  // Nothing waits on the connection any more: the I/O context runs out of work.
+  beast::error_code ignored;
+  m_stream.socket().close(ignored);
+  m_resolver.cancel();
+}
+
+void HttpSession::fail(beast::error_code error, tools::FailedStep step) {
+  m_stage = step;
+  fail(error.message());
+}
 
 void HttpSession::on_resolve(beast::error_code error, tcp::resolver::results_type results) {
-  if (error) fail(error, "resolve");
-  m_stage = "connect";
+  if (error) return fail(error, tools::FailedStep::kResolve);
+  m_stage = tools::FailedStep::kConnect;
   m_stream.async_connect(results, [self = shared_from_this()](beast::error_code error, const tcp::endpoint&) {
     self->on_connect(error);
   });
 }
 
 void HttpSession::on_connect(beast::error_code error) {
-  if (error) fail(error, "connect");
-  m_stage = "write";
+  if (error) return fail(error, tools::FailedStep::kConnect);
+  m_stage = tools::FailedStep::kWrite;
   bhttp::async_write(m_stream, m_request,
                      [self = shared_from_this()](beast::error_code error, size_t) { self->on_write(error); });
 }
 
 void HttpSession::on_write(beast::error_code error) {
-  if (error) fail(error, "write");
-  m_stage = "read";
+  if (error) return fail(error, tools::FailedStep::kWrite);
+  m_stage = tools::FailedStep::kRead;
   read_some();
 }
 
@@ -63,17 +73,17 @@ void HttpSession::read_some() {
 }
 
 void HttpSession::on_read(beast::error_code error) {
-  if (error) fail(error, "read");
+  if (error) return fail(error, tools::FailedStep::kRead);
   // The parser's own limit is lost when body bytes come in the read that ends the
   // header (Boost 1.74): count the body here, whatever the parser says.
-  if (m_parser.get().body().size() > kBodyLimit) fail(bhttp::error::body_limit, "read");
+  if (m_parser.get().body().size() > kBodyLimit) return fail(bhttp::error::body_limit, tools::FailedStep::kRead);
   if (!m_parser.is_done()) {
     read_some();
     return;
   }
-  m_stage = "shutdown";
+  m_stage = tools::FailedStep::kShutdown;
   m_stream.socket().shutdown(tcp::socket::shutdown_both, error);
-  if (error && error != beast::errc::not_connected) fail(error, "shutdown");
+  if (error && error != beast::errc::not_connected) return fail(error, tools::FailedStep::kShutdown);
 }
 
 }  // namespace http

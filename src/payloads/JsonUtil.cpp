@@ -11,17 +11,16 @@ namespace {
 
 // Runs a reader over a parsed body; a type error is logged with the library's message.
 template <typename Read>
-ReadResult ReadBody(const std::string& body, Read read) {
+tools::Outcome<> ReadBody(const std::string& body, Read read) {
   // Not logged: the dispatcher has logged every body it received.
   const auto root = tools::ParseJson(body);
-  if (!root) return ReadResult::kNotJson;
-  try {
+  if (!root) return root.Why();
+  tools::Outcome<> result = tools::CatchFieldErrors([&]() -> tools::Outcome<> {
     read(*root);
-    return ReadResult::kOk;
-  } catch (const Json::Exception& e) {
-    LOG(ERROR) << "报文字段类型错误:" << e.what();
-    return ReadResult::kTypeError;
-  }
+    return {};
+  });
+  if (!result) LOG(ERROR) << "报文字段类型错误:" << result.Why().text;
+  return result;
 }
 
 using tools::JsonInt;
@@ -83,11 +82,11 @@ void ReadDevice(const Json::Value& value, DeviceInfo& device) {
 
 }  // namespace
 
-ReadResult ReadRegisterReply(const std::string& body, int& code) {
+tools::Outcome<> ReadRegisterReply(const std::string& body, int& code) {
   return ReadBody(body, [&](const Json::Value& root) { code = JsonInt(root, "ID"); });
 }
 
-ReadResult ReadLoginReply(const std::string& body, TerminalState& state) {
+tools::Outcome<> ReadLoginReply(const std::string& body, TerminalState& state) {
   return ReadBody(body, [&](const Json::Value& root) {
     ReadDevice(root["DeviceRt"], state.device);
     state.Time = JsonText(root, "Time");
@@ -113,7 +112,7 @@ ReadResult ReadLoginReply(const std::string& body, TerminalState& state) {
   });
 }
 
-ReadResult ReadDeviceUpdate(const std::string& body, DeviceInfo& device, bool& sameDevice) {
+tools::Outcome<> ReadDeviceUpdate(const std::string& body, DeviceInfo& device, bool& sameDevice) {
   sameDevice = false;
   return ReadBody(body, [&](const Json::Value& root) {
     if (JsonInt(root, "Id") != device.Id) return;
@@ -128,7 +127,7 @@ ReadResult ReadDeviceUpdate(const std::string& body, DeviceInfo& device, bool& s
   });
 }
 
-ReadResult ReadJobListUpdate(const std::string& body, std::vector<JobEntry>& jobs) {
+tools::Outcome<> ReadJobListUpdate(const std::string& body, std::vector<JobEntry>& jobs) {
   return ReadBody(body, [&](const Json::Value& root) {
     std::vector<JobEntry> read;
     for (const auto& job : root) read.push_back(ReadJobEntry(job, JobSource::kListUpdate));
@@ -136,7 +135,7 @@ ReadResult ReadJobListUpdate(const std::string& body, std::vector<JobEntry>& job
   });
 }
 
-ReadResult ReadTodayJobs(const std::string& body, std::vector<JobEntry>& jobs, LiveInfo& live) {
+tools::Outcome<> ReadTodayJobs(const std::string& body, std::vector<JobEntry>& jobs, LiveInfo& live) {
   return ReadBody(body, [&](const Json::Value& root) {
     std::vector<JobEntry> read;
     for (const auto& job : root["TodayJob"]) read.push_back(ReadJobEntry(job, JobSource::kTodayJobs));
@@ -147,7 +146,7 @@ ReadResult ReadTodayJobs(const std::string& body, std::vector<JobEntry>& jobs, L
   });
 }
 
-ReadResult ReadLiveUpdate(const std::string& body, LiveInfo& live) {
+tools::Outcome<> ReadLiveUpdate(const std::string& body, LiveInfo& live) {
   return ReadBody(body, [&](const Json::Value& root) {
     live.LivePath = JsonText(root, "SMSRPath");
     live.State = JsonInt(root, "State");
@@ -155,7 +154,7 @@ ReadResult ReadLiveUpdate(const std::string& body, LiveInfo& live) {
   });
 }
 
-ReadResult ReadJobDetail(const std::string& body, JobDetail& detail) {
+tools::Outcome<> ReadJobDetail(const std::string& body, JobDetail& detail) {
   return ReadBody(body, [&](const Json::Value& root) {
     detail.Id = JsonInt(root, "Id");
     detail.Name = JsonText(root, "Name");
@@ -189,7 +188,7 @@ ReadResult ReadJobDetail(const std::string& body, JobDetail& detail) {
   });
 }
 
-ReadResult ReadAudioBroadcast(const std::string& body, AudioBroadcast& broadcast) {
+tools::Outcome<> ReadAudioBroadcast(const std::string& body, AudioBroadcast& broadcast) {
   return ReadBody(body, [&](const Json::Value& root) {
     broadcast.ID = JsonInt(root, "ID");
     broadcast.Name = JsonText(root, "Name");
@@ -202,7 +201,7 @@ ReadResult ReadAudioBroadcast(const std::string& body, AudioBroadcast& broadcast
   });
 }
 
-ReadResult ReadSetting(const std::string& body, int& value) {
+tools::Outcome<> ReadSetting(const std::string& body, int& value) {
   return ReadBody(body, [&](const Json::Value& root) { value = JsonInt(root, "SettingValue"); });
 }
 

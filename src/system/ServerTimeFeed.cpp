@@ -9,7 +9,7 @@ namespace sys {
 
 namespace pt = boost::posix_time;
 
-ServerTimeFeed::ServerTimeFeed(std::function<std::string()> serverTime, std::chrono::milliseconds refresh)
+ServerTimeFeed::ServerTimeFeed(Reader serverTime, std::chrono::milliseconds refresh)
     : m_serverTime(std::move(serverTime)), m_refresh(refresh), m_thread([this] { Run(); }) {}
 
 ServerTimeFeed::~ServerTimeFeed() {
@@ -43,20 +43,15 @@ void ServerTimeFeed::Run() {
 void ServerTimeFeed::ReadNow() {
   const auto askedSteady = SteadyClock::now();
   const auto askedSystem = std::chrono::system_clock::now();
-  std::string answer;
-  try {
-    answer = m_serverTime();
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "读取服务器时间异常:" << e.what();
-  }
+  const auto answer = m_serverTime();
   const auto answeredSteady = SteadyClock::now();
-  if (answer.empty()) return;
+  if (!answer) return;
   std::optional<pt::ptime> reading;
   try {
     // Whole seconds, as the server writes them.
-    reading = pt::time_from_string(answer.substr(0, 19));
+    reading = pt::time_from_string(answer->substr(0, 19));
   } catch (const std::exception&) {
-    LOG(ERROR) << "服务器时间格式错误:" << answer.substr(0, 64);
+    LOG(ERROR) << "服务器时间格式错误:" << answer->substr(0, 64);
     return;
   }
   // The server tells whole seconds. Both clocks are taken to tick together (both

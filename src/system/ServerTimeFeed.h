@@ -13,14 +13,17 @@
 #include <string>
 #include <thread>
 
+#include "tools/Outcome.h"
+
 namespace sys {
 
 inline constexpr std::chrono::seconds kServerTimeRefresh{10};
 
 class ServerTimeFeed {
  public:
-  // `serverTime` answers "YYYY-MM-DD hh:mm:ss", or empty text; it may block.
-  explicit ServerTimeFeed(std::function<std::string()> serverTime,
+  // `serverTime` answers "YYYY-MM-DD hh:mm:ss", or why it could not; it may block.
+  using Reader = std::function<tools::Outcome<std::string>()>;
+  explicit ServerTimeFeed(Reader serverTime,
                           std::chrono::milliseconds refresh = kServerTimeRefresh);
   // Waits for a request in progress (the HTTP time limit, or the abandon at process end).
   ~ServerTimeFeed();
@@ -39,7 +42,7 @@ class ServerTimeFeed {
 
   void Run();
 
-  const std::function<std::string()> m_serverTime;
+  const Reader m_serverTime;
   const std::chrono::milliseconds m_refresh;
   mutable std::mutex m_lock;
   std::condition_variable m_wake;

@@ -17,7 +17,6 @@ namespace {
 
 using payloads::JobEntry;
 using payloads::LiveInfo;
-using payloads::ReadResult;
 
 payloads::PlayItem ToPlayItem(const payloads::MediaFile& file) {
   return {file.TrueWebPath, file.Name, file.Id, tools::FileExtensionOf(file.TrueWebPath), file.FileType};
@@ -97,7 +96,7 @@ void JobScheduler::HandleTodayJobUpdate(const std::string& body) {
   try {
     LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
     std::vector<JobEntry> jobs;
-    if (payloads::ReadJobListUpdate(body, jobs) != ReadResult::kOk) return;
+    if (!payloads::ReadJobListUpdate(body, jobs)) return;
     jobs = JobsWithReadableTimes(std::move(jobs));
     {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -114,7 +113,7 @@ void JobScheduler::HandleGetTodayJob(const std::string& body, bool runsJobs) {
   try {
     std::vector<JobEntry> jobs;
     LiveInfo live;
-    if (payloads::ReadTodayJobs(body, jobs, live) != ReadResult::kOk) return;
+    if (!payloads::ReadTodayJobs(body, jobs, live)) return;
     const bool hasJobs = !jobs.empty();
     ReplaceDay(std::move(jobs), live);
     if (live.State == 1) m_host.ShowLivePage(live);
@@ -128,7 +127,7 @@ void JobScheduler::HandleLiveJobUpdate(const std::string& body) {
   try {
     LOG(INFO) << "直播状态更新:" << tools::LogExcerpt(body);
     LiveInfo live;
-    if (payloads::ReadLiveUpdate(body, live) != ReadResult::kOk) return;
+    if (!payloads::ReadLiveUpdate(body, live)) return;
     {
       std::lock_guard<std::mutex> guard(m_lock);
       m_live = live;
@@ -225,7 +224,7 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
     {
       std::lock_guard<std::mutex> guard(m_lock);
       JobEntry& current = CurrentJobLocked();
-      if (payloads::ReadJobDetail(body, current.detail) == ReadResult::kTypeError) return;
+      if (payloads::ReadJobDetail(body, current.detail).FailedAt(tools::FailedStep::kFields)) return;
       entry = current;
     }
     m_host.ApplyDeviceVolume();

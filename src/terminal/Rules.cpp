@@ -43,18 +43,18 @@ void Rules::HandleSingleJobDetail(const std::string& body) {
 
 void Rules::HandleTextSpeed(const std::string& body) {
   int setting = 0;
-  if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetTextSpeed(setting);
+  if (payloads::ReadSetting(body, setting)) m_session.SetTextSpeed(setting);
 }
 
 void Rules::HandleImageSpeed(const std::string& body) {
   int setting = 0;
-  if (payloads::ReadSetting(body, setting) == payloads::ReadResult::kOk) m_session.SetImageSpeed(setting);
+  if (payloads::ReadSetting(body, setting)) m_session.SetImageSpeed(setting);
 }
 
 void Rules::HanglePlayAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast next;
-    if (payloads::ReadAudioBroadcast(body, next) != payloads::ReadResult::kOk) return;
+    if (!payloads::ReadAudioBroadcast(body, next)) return;
     switch (BroadcastArbiter::ForBroadcast(Playing(), LastBroadcast(), next)) {
       case BroadcastVerdict::kDropQuietly: return;
       case BroadcastVerdict::kDropTooLow: LOG(INFO) << next.Name << " 优先级太低, 该任务被丢弃"; return;
@@ -82,7 +82,7 @@ payloads::AudioBroadcast Rules::LastBroadcast() const {
 void Rules::HangleStopAudioBoardcast(const std::string& body) {
   try {
     payloads::AudioBroadcast stop;
-    if (payloads::ReadAudioBroadcast(body, stop) != payloads::ReadResult::kOk) return;
+    if (!payloads::ReadAudioBroadcast(body, stop)) return;
     if (!BroadcastArbiter::StopsBroadcast(Playing(), LastBroadcast(), stop)) return;
     m_playback.StopAudio();
     m_scheduler.StepAfter(kPauseAfterBroadcast);

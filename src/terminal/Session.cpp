@@ -7,7 +7,6 @@
 namespace terminal {
 namespace {
 
-using payloads::ReadResult;
 
 const char* RegistrationFailure(int code) {
   switch (code) {
@@ -24,7 +23,7 @@ const char* RegistrationFailure(int code) {
 void Session::HandleRegister(const std::string& body) {
   try {
     int code = 0;
-    if (payloads::ReadRegisterReply(body, code) != ReadResult::kOk) return;
+    if (!payloads::ReadRegisterReply(body, code)) return;
     if (const char* failure = RegistrationFailure(code)) {
       m_host.ShowMessage(failure);
       return;
@@ -48,7 +47,7 @@ void Session::HandleLogin(const std::string& body) {
     state.live = m_host.CurrentLive();
     // A reply that cannot be read goes on with what was known: the frame must show
     // whatever the server sent, or the screen stays on the bare desktop.
-    const bool readable = payloads::ReadLoginReply(body, state) == ReadResult::kOk;
+    const bool readable = static_cast<bool>(payloads::ReadLoginReply(body, state));
     if (readable) {
       m_host.BeginDay(std::move(state.todayJobs), state.live);
       state.todayJobs.clear();
@@ -82,7 +81,7 @@ void Session::HandleClientInfoUpdate(const std::string& body) {
       std::lock_guard<std::mutex> guard(m_lock);
       bool sameDevice = false;
       device = m_state.device;
-      if (payloads::ReadDeviceUpdate(body, device, sameDevice) == ReadResult::kTypeError) return;
+      if (payloads::ReadDeviceUpdate(body, device, sameDevice).FailedAt(tools::FailedStep::kFields)) return;
       if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
       m_state.device = device;
     }

@@ -31,7 +31,7 @@ void LogFailure(const char* prefix, const std::string& text) {
 
 }  // namespace
 
-std::optional<Json::Value> ParseJson(const std::string& text, const char* logPrefix) {
+Outcome<Json::Value> ParseJson(const std::string& text, const char* logPrefix) {
   Json::Value root;
   bool parsed = false;
   try {
@@ -44,7 +44,7 @@ std::optional<Json::Value> ParseJson(const std::string& text, const char* logPre
   }
   if (parsed) return root;
   if (logPrefix) LogFailure(logPrefix, text);
-  return std::nullopt;
+  return Failure{FailedStep::kParse, "not JSON: " + LogExcerpt(text)};
 }
 
 std::string JsonText(const Json::Value& object, const char* key) {

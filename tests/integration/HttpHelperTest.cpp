@@ -12,6 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ScriptedHttpServer;
+using tools::FailedStep;
+
+std::string Answer(const tools::Outcome<std::string>& outcome) { return outcome ? *outcome : outcome.Why().text; }
 
 std::string Response(const std::string& statusLine, const std::string& body) {
   return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -20,18 +23,17 @@ std::string Response(const std::string& statusLine, const std::string& body) {
 TEST(HttpHelper, SendsTheWholeUrlAndOnlyHostAndUserAgent) {
   ScriptedHttpServer server(Response("200 OK", "{}"));
   const std::string url = server.Url("/api/manage/getservertime");
-  std::string result;
-  EXPECT_EQ(http::HttpHelper::Instance().Get(url, result), http::kHttpOk);
+  const auto result = http::HttpHelper::Instance().Get(url);
   EXPECT_EQ(server.LastRequest(),
             "GET " + url + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: Boost.Beast/144\r\n\r\n");
-  EXPECT_EQ(result, "{}");
+  ASSERT_TRUE(result) << result.Why().text;
+  EXPECT_EQ(*result, "{}");
 }
 
 TEST(HttpHelper, HttpsIsPlainTcpToo) {
   ScriptedHttpServer server(Response("200 OK", "ok"));
   const std::string url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/Base/WS";
-  std::string result;
-  EXPECT_EQ(http::HttpHelper::Instance().Get(url, result), http::kHttpOk);
+  EXPECT_TRUE(http::HttpHelper::Instance().Get(url));
   EXPECT_EQ(server.LastRequest().rfind("GET " + url + " HTTP/1.1\r\n", 0), 0u);
 }
 
@@ -39,9 +41,9 @@ TEST(HttpHelper, RefusesUnknownSchemesWithoutSending) {
   ScriptedHttpServer server(Response("200 OK", "ok"));
   for (const std::string& url : {"ftp://127.0.0.1:" + std::to_string(server.Port()) + "/x",
                                 "127.0.0.1:" + std::to_string(server.Port()) + "/x"}) {
-    std::string result = "stale";
-    EXPECT_EQ(http::HttpHelper::Instance().Get(url, result), http::kHttpBadUrl);
-    EXPECT_EQ(result, "http_error_url，url为：" + url);
+    const auto result = http::HttpHelper::Instance().Get(url);
+    ASSERT_TRUE(result.FailedAt(FailedStep::kUrl)) << url;
+    EXPECT_EQ(result.Why().text, "http_error_url，url为：" + url);
   }
   EXPECT_EQ(server.Connections(), 0);
 }
@@ -49,23 +51,26 @@ TEST(HttpHelper, RefusesUnknownSchemesWithoutSending) {
 TEST(HttpHelper, TakesEveryBodyWhateverTheStatus) {
   const struct {
     std::string response;
-    int code;
+    bool ok;
     std::string result;
   } cases[] = {
-      {Response("500 Internal Server Error", "server broke"), http::kHttpOk, "server broke"},
-      {Response("200 OK", "-1"), http::kHttpMinusOne, "-1"},
-      {Response("200 OK", "-1\n"), http::kHttpOk, "-1\n"},
-      {Response("404 Not Found", ""), http::kHttpOk, ""},
-      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n天\r\n3\r\n气\r\n0\r\n\r\n", http::kHttpOk,
-       "天气"},
-      {"HTTP/1.1 200 OK\r\n\r\nto the end of the connection", http::kHttpOk, "to the end of the connection"},
-      {Response("200 OK", "{\"msg\":\"坏\xff\"}"), http::kHttpOk, "{\"msg\":\"坏\"}"},
+      {Response("500 Internal Server Error", "server broke"), true, "server broke"},
+      // A body of exactly "-1" is the server saying it failed.
+      {Response("200 OK", "-1"), false, "-1"},
+      {Response("200 OK", "-1\n"), true, "-1\n"},
+      {Response("404 Not Found", ""), true, ""},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n天\r\n3\r\n气\r\n0\r\n\r\n", true, "天气"},
+      {"HTTP/1.1 200 OK\r\n\r\nto the end of the connection", true, "to the end of the connection"},
+      {Response("200 OK", "{\"msg\":\"坏\xff\"}"), true, "{\"msg\":\"坏\"}"},
   };
   for (const auto& c : cases) {
     ScriptedHttpServer server(c.response);
-    std::string result;
-    EXPECT_EQ(http::HttpHelper::Instance().Get(server.Url("/api"), result), c.code) << c.response;
-    EXPECT_EQ(result, c.result) << c.response;
+    const auto result = http::HttpHelper::Instance().Get(server.Url("/api"));
+    EXPECT_EQ(static_cast<bool>(result), c.ok) << c.response;
+    if (!c.ok) {
+      EXPECT_EQ(result.Why().step, FailedStep::kAnswer) << c.response;
+    }
+    EXPECT_EQ(Answer(result), c.result) << c.response;
   }
 }
 
@@ -79,19 +84,18 @@ TEST(HttpHelper, NamesTheStageThatFailed) {
   ScriptedHttpServer tooLong("HTTP/1.1 200 OK\r\nContent-Length: 8388609\r\n\r\nxxxx");
   const struct {
     std::string url;
-    int code;
+    FailedStep step;
     std::string prefix;
   } cases[] = {
-      {"http://127.0.0.1:" + std::to_string(refusedPort) + "/x", http::kHttpConnectFailed, "connect: "},
+      {"http://127.0.0.1:" + std::to_string(refusedPort) + "/x", FailedStep::kConnect, "connect: "},
       // A service name unknown to the system fails to resolve without asking any DNS server.
-      {"http://127.0.0.1:no-such-service/x", http::kHttpFailed, "resolve: "},
-      {tooLong.Url("/big"), http::kHttpFailed, "read: "},
+      {"http://127.0.0.1:no-such-service/x", FailedStep::kResolve, "resolve: "},
+      {tooLong.Url("/big"), FailedStep::kRead, "read: "},
   };
   for (const auto& c : cases) {
-    std::string result;
-    EXPECT_EQ(http::HttpHelper::Instance().Get(c.url, result), c.code) << c.url;
-    EXPECT_EQ(result.rfind(c.prefix, 0), 0u) << result;
-    EXPECT_EQ(result.back(), '\n');
+    const auto result = http::HttpHelper::Instance().Get(c.url);
+    ASSERT_TRUE(result.FailedAt(c.step)) << c.url << " " << Answer(result);
+    EXPECT_EQ(result.Why().text.rfind(c.prefix, 0), 0u) << result.Why().text;
   }
 }
 
@@ -114,27 +118,24 @@ TEST(HttpHelper, ABodyOverTheLimitFailsTheReadWhateverItsFraming) {
   };
   for (const auto& response : responses) {
     ScriptedHttpServer server(response);
-    std::string result;
-    EXPECT_EQ(http::HttpHelper::Instance().Get(server.Url("/big"), result), http::kHttpFailed)
-        << response.substr(0, 60);
-    EXPECT_EQ(result.rfind("read: ", 0), 0u) << result.substr(0, 60);
+    const auto result = http::HttpHelper::Instance().Get(server.Url("/big"));
+    ASSERT_TRUE(result.FailedAt(FailedStep::kRead)) << response.substr(0, 60);
+    EXPECT_EQ(result.Why().text.rfind("read: ", 0), 0u) << result.Why().text.substr(0, 60);
   }
   // Exactly at the limit still arrives whole.
   ScriptedHttpServer atLimit(Response("200 OK", body.substr(1)));
-  std::string result;
-  EXPECT_EQ(http::HttpHelper::Instance().Get(atLimit.Url("/big"), result), http::kHttpOk);
-  EXPECT_EQ(result.size(), http::kBodyLimit);
+  const auto result = http::HttpHelper::Instance().Get(atLimit.Url("/big"));
+  ASSERT_TRUE(result) << result.Why().text;
+  EXPECT_EQ(result->size(), http::kBodyLimit);
 }
 
 TEST(HttpHelper, AStalledServerFailsWithinTheTimeLimit) {
   ScriptedHttpServer stalled("", ScriptedHttpServer::Mode::kStall);
-  std::string result;
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(http::HttpHelper::Instance().Get(stalled.Url("/api/manage/getservertime"), result, 500ms),
-            http::kHttpFailed);
+  const auto result = http::HttpHelper::Instance().Get(stalled.Url("/api/manage/getservertime"), 500ms);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
-  EXPECT_EQ(result.rfind("read: ", 0), 0u) << result;
-  EXPECT_NE(result.find("timeout"), std::string::npos) << result;
+  ASSERT_TRUE(result.FailedAt(FailedStep::kRead)) << Answer(result);
+  EXPECT_NE(result.Why().text.find("timeout"), std::string::npos) << result.Why().text;
 }
 
 }  // namespace

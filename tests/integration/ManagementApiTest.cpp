@@ -12,6 +12,7 @@ namespace {
 
 using testing_support::LogCapture;
 using testing_support::ReferenceServer;
+using tools::FailedStep;
 
 class FixedSite : public dal::SiteAddressSource {
  public:
@@ -51,50 +52,51 @@ class ManagementApiTest : public testing::Test {
 };
 
 TEST_F(ManagementApiTest, DiscoveryFindsTheSiteWithTheExactRequest) {
-  EXPECT_EQ(dal::GetSubSystemInfo(BasicAddr(), "M20"), "http://127.0.0.1:" + std::to_string(m_server.WebPort()) + "/");
+  EXPECT_EQ(dal::GetSubSystemInfo(BasicAddr(), "M20").ValueOr(""),
+            "http://127.0.0.1:" + std::to_string(m_server.WebPort()) + "/");
   const Json::Value requests = m_server.Get("/admin/http/requests");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0]["target"].asString(), "http://" + BasicAddr() +
                                                   "/Base/WS/Service_Basic.asmx/WS_G_GetSubSystemServerInfo"
                                                   "?sysID=M20&subjectID=");
-  EXPECT_EQ(dal::GetSubSystemInfo(BasicAddr(), "M99"), "");
-  EXPECT_EQ(dal::GetSubSystemInfo("", "M20"), "");
+  EXPECT_TRUE(dal::GetSubSystemInfo(BasicAddr(), "M99").FailedAt(FailedStep::kAnswer));
+  EXPECT_TRUE(dal::GetSubSystemInfo("", "M20").FailedAt(FailedStep::kUrl));
   EXPECT_EQ(m_server.Get("/admin/http/requests").size(), 2u);
 }
 
-TEST_F(ManagementApiTest, DiscoveryFailuresGiveEmptyText) {
+TEST_F(ManagementApiTest, DiscoveryFailuresNameTheirStep) {
   Script("/Base/WS/Service_Basic.asmx/WS_G_GetSubSystemServerInfo", "<html>not xml");
-  EXPECT_EQ(dal::GetSubSystemInfo(BasicAddr(), "M20"), "");
+  EXPECT_TRUE(dal::GetSubSystemInfo(BasicAddr(), "M20").FailedAt(FailedStep::kParse));
   EXPECT_EQ(m_log.Count("[GetSubSystemInfo]出错"), 0);
 
-  EXPECT_EQ(dal::GetSubSystemInfo("127.0.0.1:1", "M20"), "");
+  EXPECT_TRUE(dal::GetSubSystemInfo("127.0.0.1:1", "M20").FailedAt(FailedStep::kConnect));
   EXPECT_EQ(m_log.Count("[GetSubSystemInfo]出错，错误信息为：connect: "), 1);
 }
 
 TEST_F(ManagementApiTest, TheFourOperationsReadTheServersAnswers) {
-  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20"));
+  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20").ValueOr(""));
   dal::ManagementApi api(site);
 
-  EXPECT_EQ(api.GetSocketServer(), m_server.TcpAddress());
+  EXPECT_EQ(api.GetSocketServer().ValueOr(""), m_server.TcpAddress());
 
   FixServerClock();
-  EXPECT_EQ(api.GetServerTime(), "2024-03-01 07:30:12");
+  EXPECT_EQ(api.GetServerTime().ValueOr(""), "2024-03-01 07:30:12");
 
-  dal::WeatherInfo weather;
-  api.GetWeather(weather);
-  EXPECT_EQ(weather.Condition, "多云");
-  EXPECT_EQ(weather.Temp, -3);
+  const auto weather = api.GetWeather();
+  ASSERT_TRUE(weather);
+  EXPECT_EQ(weather->Condition, "多云");
+  EXPECT_EQ(weather->Temp, -3);
 
-  std::vector<dal::BuildingInfo> buildings;
-  api.GetBuildingFloorRoomSimple(buildings);
-  ASSERT_EQ(buildings.size(), 2u);
-  EXPECT_EQ(buildings[0].buildingFloors[0].floorRooms[0].roomName, "大厅");
+  const auto buildings = api.GetBuildingFloorRoomSimple();
+  ASSERT_TRUE(buildings);
+  ASSERT_EQ(buildings->size(), 2u);
+  EXPECT_EQ((*buildings)[0].buildingFloors[0].floorRooms[0].roomName, "大厅");
 }
 
 TEST_F(ManagementApiTest, BroadcastTimesFollowTheServersClock) {
-  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20"));
+  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20").ValueOr(""));
   dal::ManagementApi api(site);
-  const sys::ServerClock clock([&api] { return api.GetServerTime(); });
+  const sys::ServerClock clock([&api] { return api.GetServerTime().ValueOr(""); });
   FixServerClock();
   EXPECT_EQ(clock.SecondsUntilTime("08:00:00"), 1788);
   EXPECT_EQ(clock.SecondsUntilTime("07:00:00"), -1812);
@@ -105,20 +107,21 @@ TEST_F(ManagementApiTest, BroadcastTimesFollowTheServersClock) {
 }
 
 TEST_F(ManagementApiTest, FailedExchangesEndQuietly) {
-  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20"));
+  FixedSite site(dal::GetSubSystemInfo(BasicAddr(), "M20").ValueOr(""));
   dal::ManagementApi api(site);
   Script("/api/manage/getservertime", "-1");
   Script("/api/manage/socketServer", "{\"error\":0,\"msg\":\"\",\"data\":null}");
-  EXPECT_EQ(api.GetServerTime(), "");
-  EXPECT_EQ(api.GetSocketServer(), "");
+  EXPECT_TRUE(api.GetServerTime().FailedAt(FailedStep::kAnswer));
+  EXPECT_TRUE(api.GetSocketServer().FailedAt(FailedStep::kAnswer));
   EXPECT_EQ(m_log.Count("解析"), 0);
 
+  // Without a site nothing is sent: the address alone is refused.
   FixedSite noSite("");
   dal::ManagementApi unconfigured(noSite);
-  std::vector<dal::BuildingInfo> buildings = {dal::BuildingInfo{}};
-  unconfigured.GetBuildingFloorRoomSimple(buildings);
-  EXPECT_TRUE(buildings.empty());
-  EXPECT_EQ(unconfigured.GetServerTime(), "");
+  const auto requestsBefore = m_server.Get("/admin/http/requests").size();
+  EXPECT_TRUE(unconfigured.GetBuildingFloorRoomSimple().FailedAt(FailedStep::kUrl));
+  EXPECT_TRUE(unconfigured.GetServerTime().FailedAt(FailedStep::kUrl));
+  EXPECT_EQ(m_server.Get("/admin/http/requests").size(), requestsBefore);
 }
 
 }  // namespace

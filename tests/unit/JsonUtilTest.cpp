@@ -7,8 +7,8 @@
 
 namespace {
 
-using payloads::ReadResult;
 using testing_support::LogCapture;
+using tools::FailedStep;
 
 const char kLogin[] = R"({"DeviceRt":{"Id":7,"DeviceName":"一号楼大厅","Ip":"192.0.2.7","RoomId":15,"BuildingId":3,
   "Type":22,"Volume":35,"FloorNumber":1},"Time":"2024-03-05 08:07:09","WeekendSetting":0,"ImageSpeed":5,"TextSpeed":3,
@@ -18,19 +18,19 @@ const char kLogin[] = R"({"DeviceRt":{"Id":7,"DeviceName":"一号楼大厅","Ip"
 
 TEST(ReadLoginReply, FillsTheStateAndReplacesItsLists) {
   payloads::TerminalState state;
-  ASSERT_EQ(payloads::ReadLoginReply(kLogin, state), ReadResult::kOk);
+  ASSERT_TRUE(payloads::ReadLoginReply(kLogin, state));
   EXPECT_EQ(state.device.DeviceName, "一号楼大厅");
   EXPECT_EQ(state.device.Volume, 35);
   EXPECT_EQ(state.live.State, 1);
   ASSERT_EQ(state.todayJobs.size(), 1u);
   // A reconnect logs in again: today's jobs are not listed twice.
-  ASSERT_EQ(payloads::ReadLoginReply(kLogin, state), ReadResult::kOk);
+  ASSERT_TRUE(payloads::ReadLoginReply(kLogin, state));
   EXPECT_EQ(state.todayJobs.size(), 1u);
   EXPECT_EQ(state.switchSettings.size(), 1u);
 
   // Without "DeviceName" the earlier name stays; a null "LiveJob" only stops the stream.
-  ASSERT_EQ(payloads::ReadLoginReply(R"({"DeviceRt":{"Id":7,"Volume":20},"Time":"","TodayJob":[],"LiveJob":null})", state),
-            ReadResult::kOk);
+  ASSERT_TRUE(
+      payloads::ReadLoginReply(R"({"DeviceRt":{"Id":7,"Volume":20},"Time":"","TodayJob":[],"LiveJob":null})", state));
   EXPECT_EQ(state.device.DeviceName, "一号楼大厅");
   EXPECT_EQ(state.device.Volume, 20);
   EXPECT_EQ(state.live.State, 0);
@@ -43,26 +43,27 @@ TEST(ReadLoginReply, BadBodiesKeepWhatTheyCan) {
   LogCapture log;
   payloads::TerminalState state;
   state.device.DeviceName = "旧名称";
-  EXPECT_EQ(payloads::ReadLoginReply("not json", state), ReadResult::kNotJson);
+  EXPECT_TRUE(payloads::ReadLoginReply("not json", state).FailedAt(FailedStep::kParse));
   EXPECT_EQ(state.device.DeviceName, "旧名称");
   EXPECT_EQ(log.Count("报文字段类型错误"), 0);
-  EXPECT_EQ(payloads::ReadLoginReply(R"({"DeviceRt":{"Id":"7"}})", state), ReadResult::kTypeError);
+  EXPECT_TRUE(payloads::ReadLoginReply(R"({"DeviceRt":{"Id":"7"}})", state).FailedAt(FailedStep::kFields));
   EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "报文字段类型错误"), 1);
 }
 
 TEST(ReadTodayJobs, ANullLiveJobEmptiesTheStream) {
   std::vector<payloads::JobEntry> jobs(3);
   payloads::LiveInfo live{"rtmp://old", 1, "L0"};
-  ASSERT_EQ(payloads::ReadTodayJobs(R"({"TodayJob":[{"OrderNo":1,"Id":6,"Name":"午间新闻","BootTime":"12:00:00",
-      "StopTime":"12:30:00","State":0}],"LiveJob":null})", jobs, live), ReadResult::kOk);
+  ASSERT_TRUE(payloads::ReadTodayJobs(R"({"TodayJob":[{"OrderNo":1,"Id":6,"Name":"午间新闻","BootTime":"12:00:00",
+      "StopTime":"12:30:00","State":0}],"LiveJob":null})",
+                                      jobs, live));
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].Name, "午间新闻");
   EXPECT_EQ(live.LivePath, "");
   EXPECT_EQ(live.Id, "");
   EXPECT_EQ(live.State, 0);
   // "Name" is required here.
-  EXPECT_EQ(payloads::ReadTodayJobs(R"({"TodayJob":[{"Id":6,"BootTime":"","StopTime":""}]})", jobs, live),
-            ReadResult::kTypeError);
+  EXPECT_TRUE(payloads::ReadTodayJobs(R"({"TodayJob":[{"Id":6,"BootTime":"","StopTime":""}]})", jobs, live)
+                  .FailedAt(FailedStep::kFields));
   EXPECT_EQ(jobs.size(), 1u);
 }
 
@@ -72,16 +73,15 @@ TEST(ReadDeviceUpdate, ChangesOnlyTheSameDevice) {
   device.Volume = 35;
   device.RoomId = 15;
   bool same = false;
-  ASSERT_EQ(payloads::ReadDeviceUpdate(R"({"Id":8,"DeviceName":"别的","Position":"","BuildingName":""})", device, same),
-            ReadResult::kOk);
+  ASSERT_TRUE(
+      payloads::ReadDeviceUpdate(R"({"Id":8,"DeviceName":"别的","Position":"","BuildingName":""})", device, same));
   EXPECT_FALSE(same);
   EXPECT_EQ(device.Volume, 35);
-  ASSERT_EQ(payloads::ReadDeviceUpdate(R"({"Id":7,"DeviceName":"新名","Position":"东侧","BuildingName":"一号楼"})",
-                                   device, same),
-            ReadResult::kOk);
+  ASSERT_TRUE(payloads::ReadDeviceUpdate(R"({"Id":7,"DeviceName":"新名","Position":"东侧","BuildingName":"一号楼"})",
+                                         device, same));
   EXPECT_TRUE(same);
   EXPECT_EQ(device.DeviceName, "新名");
-  EXPECT_EQ(device.Volume, 0);  // missing reads as 0
+  EXPECT_EQ(device.Volume, 0);   // missing reads as 0
   EXPECT_EQ(device.RoomId, 15);  // not part of an update
 }
 
@@ -92,8 +92,8 @@ TEST(ReadJobDetail, ReadingAgainReplacesTheLists) {
     "JobTimes":{"Mode":1,"Number":1,"Times":[{"BootTime":"07:50:00","StopTime":"08:00:00"}]},
     "ScreenFiles":[{"IdentifyId":1,"Files":[]}]})";
   payloads::JobDetail detail;
-  ASSERT_EQ(payloads::ReadJobDetail(body, detail), ReadResult::kOk);
-  ASSERT_EQ(payloads::ReadJobDetail(body, detail), ReadResult::kOk);
+  ASSERT_TRUE(payloads::ReadJobDetail(body, detail));
+  ASSERT_TRUE(payloads::ReadJobDetail(body, detail));
   EXPECT_EQ(detail.Musics.size(), 1u);
   EXPECT_EQ(detail.Musics[0].Size, 5000000000);
   EXPECT_EQ(detail.Times.size(), 1u);
@@ -171,15 +171,15 @@ TEST(PayloadReaders, DeeplyNestedBodiesAreNotJson) {
   std::vector<payloads::JobEntry> jobs(1);
   int value = 3;
   bool same = false;
-  EXPECT_EQ(payloads::ReadRegisterReply(nested, value), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadLoginReply(nested, state), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadDeviceUpdate(nested, state.device, same), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadJobListUpdate(nested, jobs), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadTodayJobs(nested, jobs, live), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadLiveUpdate(nested, live), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadJobDetail(nested, detail), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadAudioBroadcast(nested, broadcast), ReadResult::kNotJson);
-  EXPECT_EQ(payloads::ReadSetting(nested, value), ReadResult::kNotJson);
+  EXPECT_TRUE(payloads::ReadRegisterReply(nested, value).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadLoginReply(nested, state).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadDeviceUpdate(nested, state.device, same).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadJobListUpdate(nested, jobs).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadTodayJobs(nested, jobs, live).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadLiveUpdate(nested, live).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadJobDetail(nested, detail).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadAudioBroadcast(nested, broadcast).FailedAt(FailedStep::kParse));
+  EXPECT_TRUE(payloads::ReadSetting(nested, value).FailedAt(FailedStep::kParse));
   EXPECT_EQ(value, 3);
   EXPECT_EQ(jobs.size(), 1u);
   EXPECT_EQ(state.device.Id, 7);

@@ -25,13 +25,16 @@ TEST(ServerTimeFeed, AnswersTheLastReadingAdvancedByTheSteadyClock) {
 // keeps it (advanced), so the day's rules go on by the last known time.
 TEST(ServerTimeFeed, AFailedOrGarbledAnswerKeepsTheLastGoodReading) {
   std::mutex lock;
-  std::vector<std::string> answers = {"", "not a time at all", "2024-03-05 08:07:09", "", "25:99"};
+  const tools::Failure refused{tools::FailedStep::kConnect, "connect: Connection refused"};
+  std::vector<tools::Outcome<std::string>> answers = {refused, std::string("not a time at all"),
+                                                      std::string("2024-03-05 08:07:09"), refused,
+                                                      std::string("25:99")};
   size_t asked = 0;
   std::promise<void> allAsked;
   sys::ServerTimeFeed feed(
       [&] {
         std::lock_guard<std::mutex> guard(lock);
-        const std::string answer = asked < answers.size() ? answers[asked] : "";
+        const auto answer = asked < answers.size() ? answers[asked] : refused;
         if (++asked == answers.size()) allAsked.set_value();
         return answer;
       },
