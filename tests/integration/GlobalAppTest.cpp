@@ -155,6 +155,18 @@ TEST(GlobalAppStart, ARegisteredTerminalWaitsForItsServerOnTheNoConnectionPage) 
   EXPECT_NE(terminal.Settings().find("ClientId=7"), std::string::npos) << "the registration stays";
 }
 
+// The frame brings the bar with it only without the full-screen setting: a
+// terminal waiting for its server shows the bar under the no-connection page,
+// or, at the full-screen setting, no bar at all.
+TEST(GlobalAppStart, TheBarComesWithTheFrameOnlyWithoutTheFullScreenSetting) {
+  for (const int fullScreen : {0, 1}) {
+    Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:1\nFullScreen=" + std::to_string(fullScreen) + "\n");
+    terminal.app->Init();
+    ASSERT_TRUE(terminal.app->ContentFrame()->IsShown());
+    EXPECT_EQ(terminal.app->TopBar()->IsShown(), fullScreen == 0) << "FullScreen=" << fullScreen;
+  }
+}
+
 // The server answers but its link cannot be reached: the frame comes up on the
 // no-connection page, not the enrolment window.
 TEST(GlobalAppStart, ALinkThatCannotConnectShowsTheFrameOnTheNoConnectionPage) {

@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "PumpMainThread.h"
 #include "browser/FakeEngine.h"
+#include "form/Dui_TopBar.h"
 #include "terminal/Playback.h"
 #include "ui/Controls.h"
 #include "ui/MainLoop.h"
@@ -29,13 +30,13 @@ class RecordingHost : public form::ContentFrameHost {
   void SetMinimized(bool value) override { minimized = value; }
   int TraySetting() const override { return tray; }
   void EndTerminalAtOnce() override { ++endings; }
-  int FullScreenSetting() const override { return 0; }
+  int FullScreenSetting() const override { return fullScreen; }
   void PageStoppedAudio() override { playback->StopAudio(); }
   void PageReportedFileState(int screen, int index, int state) override {
     playback->ReportFileState(screen, index, state);
   }
   void RestartJob() override { ++restarts; }
-  ui::Window* TopBarWindow() override { return nullptr; }
+  ui::Window* TopBarWindow() override { return topBar; }
   ui::Window* RegisterWindow() override { return nullptr; }
 
   terminal::Playback* playback = nullptr;  // what the application passes the pages' calls to
@@ -43,6 +44,8 @@ class RecordingHost : public form::ContentFrameHost {
   std::function<void(bool)> onMute;  // what the application does with the choice
   bool minimized = false;
   int tray = 0;
+  int fullScreen = 0;
+  ui::Window* topBar = nullptr;
   int endings = 0;
   std::vector<payloads::StatusReport> reports;
   std::atomic<int> restarts{0};
@@ -313,6 +316,40 @@ TEST_F(ContentFrameTest, TheInsetLeavesRoomForTheBar) {
   EXPECT_EQ(m_frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,0");
   m_frame->SetContentInset(0);
   EXPECT_EQ(m_frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,72");
+}
+
+// The frame places the bar along its bottom edge and shows it with itself; at the
+// full-screen setting it leaves the bar alone, and over live video it places the
+// bar without showing it. Hidden, it hides the bar in every case.
+TEST_F(ContentFrameTest, TheFramePlacesAndShowsTheBarUnlessFullScreenOrLive) {
+  const struct {
+    const char* what;
+    int fullScreen;
+    bool live;
+    bool placed;
+    bool shown;
+  } cases[] = {
+      {"with the bar", 0, false, true, true},
+      {"at the full-screen setting", 1, false, false, false},
+      {"over live video", 0, true, true, false},
+  };
+  for (const auto& c : cases) {
+    ui::Window bar("bar", "Dui_TopBar_1080.xml");
+    ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0, {10, 10, 210, 82}));
+    m_host.topBar = &bar;
+    m_host.fullScreen = c.fullScreen;
+    if (c.live) m_playback->ShowLive("rtmp://192.0.2.9/live");
+    m_frame->MoveWindow({100, 50, 1700, 950});
+    m_frame->ShowWindow(true);
+    EXPECT_EQ(bar.GetWindowRect(), c.placed ? (ui::Rect{100, 950 - form::kTopBarHeight, 1700, 950})
+                                            : (ui::Rect{10, 10, 210, 82}))
+        << c.what;
+    EXPECT_EQ(bar.IsShown(), c.shown) << c.what;
+    m_frame->ShowWindow(false);
+    EXPECT_FALSE(bar.IsShown()) << c.what;
+    if (c.live) m_playback->StopLive();
+    m_host.topBar = nullptr;
+  }
 }
 
 TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
