@@ -4,6 +4,7 @@ scripted answers and stalls for failure tests."""
 import json
 import mimetypes
 import os
+import re
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -155,11 +156,33 @@ class _WebHandler(BaseHTTPRequestHandler):
         else:
             status, content_type, body = side.answer(parts.path, parse_qs(parts.query))
         data = body if isinstance(body, bytes) else body.encode("utf-8")
+        part = _byte_range(self.headers.get("Range"), len(data)) if isinstance(body, bytes) and status == 200 else None
+        if part:
+            status, (first, last) = 206, part
+            data = data[first:last + 1]
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
+        if isinstance(body, bytes):
+            self.send_header("Accept-Ranges", "bytes")
+        if part:
+            self.send_header("Content-Range", f"bytes {first}-{last}/{len(body)}")
         self.end_headers()
         self.wfile.write(data)
+
+
+def _byte_range(header, size):
+    """(first, last) of a single "bytes=a-b", "bytes=a-" or "bytes=-n" range within `size`, else None
+    (answered whole): media players ask for parts of a video, as from any web server."""
+    match = re.fullmatch(r"bytes=(\d*)-(\d*)", (header or "").strip())
+    if not match or not (match.group(1) or match.group(2)):
+        return None
+    if match.group(1):
+        first = int(match.group(1))
+        last = min(int(match.group(2)), size - 1) if match.group(2) else size - 1
+    else:
+        first, last = max(0, size - int(match.group(2))), size - 1
+    return (first, last) if first <= last < size else None
 
 
 class WebServer(ThreadingHTTPServer):

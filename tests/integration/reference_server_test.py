@@ -150,6 +150,17 @@ class MediaFiles(unittest.TestCase):
             with self.assertRaises(urllib.error.HTTPError) as refused:
                 urllib.request.urlopen(site + path, timeout=30)
             self.assertEqual(refused.exception.code, 404, path)
+        # A media player asks for parts of a file, as from any web server.
+        for asked, status, part, content_range in (
+                ("bytes=1000-", 206, picture[1000:], "bytes 1000-1023/1024"),
+                ("bytes=10-19", 206, picture[10:20], "bytes 10-19/1024"),
+                ("bytes=-4", 206, picture[-4:], "bytes 1020-1023/1024"),
+                ("bytes=2000-", 200, picture, None),
+                ("lines=1-2", 200, picture, None)):
+            request = urllib.request.Request(site + "/Upload/image/a.png", headers={"Range": asked})
+            with urllib.request.urlopen(request, timeout=30) as reply:
+                self.assertEqual((reply.status, reply.read(), reply.headers["Content-Range"]),
+                                 (status, part, content_range), asked)
 
 
 if __name__ == "__main__":
