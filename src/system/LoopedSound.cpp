@@ -6,15 +6,23 @@
 namespace sys {
 namespace {
 
-// How long the file may take to show whether it plays at all.
-constexpr GstClockTime kOpenTimeLimit = 10 * GST_SECOND;
+// The decoder hands on an MP3 frame (26 ms) at a time, and every buffer wakes
+// the sink's chain: a quarter of a second per buffer costs a third as much CPU
+// while an alarm sounds for up to a day.
+constexpr char kAudioFilter[] = "audioconvert ! audiobuffersplit output-buffer-duration=1/4";
 
 }  // namespace
 
 LoopedSound::LoopedSound() {
   gst_init(nullptr, nullptr);
   m_playbin = gst_element_factory_make("playbin", nullptr);
-  if (m_playbin) g_object_set(m_playbin, "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+  if (!m_playbin) return;
+  g_object_set(m_playbin, "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+  GError* error = nullptr;
+  GstElement* filter = gst_parse_bin_from_description(kAudioFilter, TRUE, &error);
+  if (filter) g_object_set(m_playbin, "audio-filter", filter, nullptr);
+  else LOG(WARNING) << "声音合并缓冲不可用，照常播放:" << (error ? error->message : "");
+  g_clear_error(&error);
 }
 
 LoopedSound::~LoopedSound() {
