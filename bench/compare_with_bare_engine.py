@@ -18,87 +18,22 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import ReferenceServer, registered_terminal, wait_for  # noqa: E402
+from measuring import (common_environment, cpu_percent, end_tree, rss_kib, start_xvfb,  # noqa: E402
+                       tree_cpu_ticks)
 
 SETTLE_SECONDS = 10  # after the page has loaded, before the idle minute begins
-TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as reader:
-        return xvfb, ":" + reader.readline().strip()
-
-
-def descendants_and_self(root):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(parent, []).append(int(entry))
-            except (OSError, IndexError, ValueError):
-                continue
-    found, pending = [], [root]
-    while pending:
-        pid = pending.pop()
-        found.append(pid)
-        pending.extend(children.get(pid, []))
-    return found
-
-
-def cpu_ticks(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime + stime
-    except (OSError, IndexError, ValueError):
-        return 0
-
-
-def rss_kib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
 
 
 def idle_figures(root, seconds):
     """CPU share in % of one core over `seconds`, and RSS in MiB at its end, of the tree under `root`."""
-    before = {pid: cpu_ticks(pid) for pid in descendants_and_self(root)}
+    before = tree_cpu_ticks(root)
     time.sleep(seconds)
-    after = {pid: cpu_ticks(pid) for pid in descendants_and_self(root)}
-    used = sum(ticks - before.get(pid, 0) for pid, ticks in after.items())
+    after = tree_cpu_ticks(root)
     return {
-        "cpu_percent": 100.0 * used / TICKS_PER_SECOND / seconds,
+        "cpu_percent": cpu_percent(before, after, seconds),
         "rss_mib": sum(rss_kib(pid) for pid in after) / 1024.0,
         "processes": len(after),
     }
-
-
-def end_tree(root):
-    for pid in reversed(descendants_and_self(root)):
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-
-
-def common_environment(display):
-    env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11")
-    env.pop("WAYLAND_DISPLAY", None)
-    env.pop("VIREO_HEADLESS", None)
-    if not os.path.exists("/dev/dri"):  # as the terminal does for itself
-        env.setdefault("WEBKIT_DISABLE_COMPOSITING_MODE", "1")
-        env.setdefault("WEBKIT_DISABLE_DMABUF_RENDERER", "1")
-    return env
 
 
 def run_bare(bare_window, url, display, idle_seconds):

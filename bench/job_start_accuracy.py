@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import ProgramFolder, ReferenceServer, wait_for  # noqa: E402
-from compare_with_bare_engine import common_environment, end_tree, start_xvfb  # noqa: E402
+from measuring import common_environment, end_tree, start_xvfb  # noqa: E402
 
 JOB_START = datetime.time(7, 50, 0)
 LEAD_SECONDS = 10

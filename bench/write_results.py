@@ -180,9 +180,81 @@ def urgent_section(folder):
     return lines + [""]
 
 
+def playback_section(folder):
+    report = load(folder, "playback.json")
+    runs = len(report["runs"]["one pane"]["bare"])
+    lines = ["## Video playback", "",
+             f"The measuring video (`{report['video']}`: 1080p30, one minute, H.264 in MP4, made by "
+             "`bench/make-bench-media` with openh264enc; WebKit plays it through GStreamer's avdec_h264) played by "
+             "the terminal through a job and by the bare window from the same page of the reference server, each in "
+             f"a fresh Xvfb, {runs} alternating runs, medians. Frames as the page reads them "
+             "(`getVideoPlaybackQuality()`), dropped against the "
+             f"{report['expected_frames']} frames per pane; CPU of the program and every process it started over "
+             "50 s from the moment every pane plays; RSS at the end of those 50 s. Two panes: side by side in equal widths (the bare window "
+             "shows two views the same way).", "",
+             "| Layout | Program | Dropped % | CPU % of a core | RSS MiB | Processes |", "|---|---|---|---|---|---|"]
+    for layout, programs in report["median"].items():
+        for name in ("bare", "terminal"):
+            row = programs[name]
+            lines.append(f"| {layout} | {name} | {row['dropped_percent']:.2f} | {row['cpu_percent']:.1f} | "
+                         f"{row['rss_mib']:.0f} | {row['processes']:.0f} |")
+    lines += ["", "| Layout | Dropped, terminal − bare | Target | Met | CPU, terminal − bare | Target | Met |",
+              "|---|---|---|---|---|---|---|"]
+    for layout, programs in report["median"].items():
+        dropped = programs["terminal"]["dropped_percent"] - programs["bare"]["dropped_percent"]
+        cpu_extra = programs["terminal"]["cpu_percent"] - programs["bare"]["cpu_percent"]
+        lines.append(f"| {layout} | {dropped:+.2f} points | at most +0.5 | {verdict(dropped <= 0.5)} | "
+                     f"{cpu_extra:+.1f} points | at most +1 | {verdict(cpu_extra <= 1)} |")
+    lines += ["", "Every run (frames decoded / dropped per pane):", "",
+              "| Layout | Run | Program | Decoded | Dropped | CPU % | RSS MiB |", "|---|---|---|---|---|---|---|"]
+    for layout, programs in report["runs"].items():
+        for index in range(runs):
+            for name in ("bare", "terminal"):
+                run = programs[name][index]
+                lines.append(f"| {layout} | {index + 1} | {name} | {' / '.join(map(str, run['decoded']))} | "
+                             f"{' / '.join(map(str, run['dropped']))} | {run['cpu_percent']:.1f} | "
+                             f"{run['rss_mib']:.0f} |")
+    return lines + [""]
+
+
+def long_day_section(folder):
+    report = load(folder, "long-day.json")
+    first, last = report["after_10"], report["after_300"]
+    fds_change = {name: last["fds"].get(name, 0) - count for name, count in first["fds"].items()}
+    fds_flat = set(first["fds"]) == set(last["fds"]) and all(abs(change) <= 5 for change in fds_change.values())
+    rows = [f"| {name} | {count} | {last['fds'].get(name, '—')} |" for name, count in first["fds"].items()]
+    rows += [f"| {name} (new) | — | {count} |" for name, count in last["fds"].items() if name not in first["fds"]]
+    return ["## A long school day", "",
+            f"{report['jobs']} jobs of 2 s each (an image page with music, a video page, a two-screen page in turn), "
+            f"sent 15 to a list, {report['broadcasts']} broadcasts and {report['alarms']} alarms of a second between "
+            "them, the terminal under Xvfb (`bench/long_day.py`). RSS and descriptors of the terminal and every process "
+            "it started every 10 jobs: the samples in `bench/long_day_samples.csv`, the plot in "
+            "`bench/long_day_rss.png`.", "",
+            "| | After 10 jobs | After 300 | Target | Met |", "|---|---|---|---|---|",
+            f"| RSS, all processes, MiB | {first['rss_mib']:.0f} | {last['rss_mib']:.0f} | at most 1.05 × "
+            f"({report['rss_ratio']:.3f} ×) | {verdict(report['rss_ratio'] <= 1.05)} |",
+            f"| Processes | {first['processes']} | {last['processes']} | none added | "
+            f"{verdict(last['processes'] <= first['processes'])} |",
+            f"| Descriptors | | | flat (±5) per process | {verdict(fds_flat)} |", "",
+            f"Growth: {report['growth_kib_per_job']:+.1f} KiB per job.", "",
+            "| Process | Descriptors after 10 | After 300 |", "|---|---|---|"] + rows + [""]
+
+
+def alarm_section(folder):
+    report = load(folder, "alarm.json")
+    return ["## An alarm's cost", "",
+            f"CPU of the terminal's own process (not the WebKit processes) over {report['seconds']} s on the idle clock "
+            f"page, then over {report['seconds']} s while an alarm sounds (`bench/alarm_cost.py`).", "",
+            "| | CPU % of a core | Target | Met |", "|---|---|---|---|",
+            f"| idle | {report['idle_cpu_percent']:.2f} | | |",
+            f"| alarm sounding | {report['alarm_cpu_percent']:.2f} | at most 1 | "
+            f"{verdict(report['alarm_cpu_percent'] <= 1)} |", ""]
+
+
 SECTIONS = (("## Packets", packet_section), ("## Text conversion", codec_section), ("## Receive path", receive_section),
             ("## Scheduler", scheduler_section), ("## Urgent messages", urgent_section),
-            ("## Against the bare engine", engine_section))
+            ("## Against the bare engine", engine_section), ("## Video playback", playback_section),
+            ("## A long school day", long_day_section), ("## An alarm's cost", alarm_section))
 
 
 def existing_sections(output):

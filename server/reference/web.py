@@ -74,6 +74,8 @@ class WebSide:
         page = self._page(path) or self._media(path)
         if page:
             return page
+        if path == "/bench/playback":  # the measuring media's reports, read back from the recorded requests
+            return 200, "text/plain; charset=utf-8", "ok"
         if path == DISCOVERY:
             return 200, "text/xml; charset=utf-8", self._discovery(query.get("sysID", [""])[0])
         api = {
