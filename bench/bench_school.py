@@ -7,6 +7,7 @@ A job is described by its screens (a list of file lists) and its music."""
 import copy
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -73,7 +74,13 @@ class BenchSchool:
         self.server.admin("/admin/clock", {"offset": morning - time.time()})
         env = folder.environment(headless=False)
         env.update(common_environment(display))
-        process = folder.start("Vireo", env=env)
+        # Its output to a file: a pipe that nobody reads fills within a long day, and
+        # then every write to it (the sound libraries' complaints on a machine without
+        # a sound card) holds the thread that writes.
+        with open(os.path.join(folder.root, "output.txt"), "wb") as output:
+            process = subprocess.Popen([os.path.join(folder.path, "Vireo")], cwd=folder.path, env=env,
+                                       stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+        folder.processes.append(process)
         wait_for(lambda: "clock.html " in folder.log_text() and "加载完成:" in folder.log_text(), timeout=60,
                  what="the clock page loaded")
         return folder, process

@@ -64,10 +64,21 @@ def timeline():
     return steps
 
 
-def sample(root, jobs_started, elapsed):
+def pages_loaded(folder):
+    """Pages the terminal has asked its panes to load: a day that stalls shows here."""
+    return folder.log_text().count("] 加载:")
+
+
+def stalled_intervals(samples):
+    """Stretches of 10 jobs in which no page was loaded."""
+    loaded = [rows[0]["pages_loaded"] for rows in samples.values()]
+    return sum(1 for before, after in zip(loaded, loaded[1:]) if after == before)
+
+
+def sample(root, jobs_started, elapsed, pages):
     rows = []
     for pid in descendants_and_self(root):
-        rows.append({"seconds": round(elapsed, 1), "jobs_started": jobs_started, "pid": pid,
+        rows.append({"seconds": round(elapsed, 1), "jobs_started": jobs_started, "pages_loaded": pages, "pid": pid,
                      "process": process_name(pid), "rss_kib": rss_kib(pid), "fds": open_fds(pid)})
     return rows
 
@@ -113,7 +124,8 @@ def main():
                 # Just before the next job: the 10th, 20th ... job has played its two seconds.
                 due = job_start(jobs_started - 1) + JOB_SECONDS - 0.3
                 wait_for(lambda: time.monotonic() - begun >= due, timeout=due + 5, what="the next sample")
-                samples[jobs_started] = sample(process.pid, jobs_started, time.monotonic() - begun)
+                samples[jobs_started] = sample(process.pid, jobs_started, time.monotonic() - begun,
+                                               pages_loaded(folder))
                 if process.poll() is not None:
                     raise RuntimeError("the terminal ended during the day")
             status = school.server.admin("/admin/timeline")
@@ -125,13 +137,17 @@ def main():
         xvfb.terminate()
         xvfb.wait()
     with open(args.csv_file, "w", newline="") as file:
-        writer = csv.DictWriter(file, fieldnames=["seconds", "jobs_started", "pid", "process", "rss_kib", "fds"])
+        writer = csv.DictWriter(file, fieldnames=["seconds", "jobs_started", "pages_loaded", "pid", "process", "rss_kib",
+                                                  "fds"])
         writer.writeheader()
         for rows in samples.values():
             writer.writerows(rows)
     plot(samples, args.png_file)
     first, last = totals(samples[SAMPLE_EVERY]), totals(samples[JOBS])
     json.dump({"jobs": JOBS, "broadcasts": 50, "alarms": 20, "timeline_errors": status["errors"],
+               "pages_loaded": {"after_10": samples[SAMPLE_EVERY][0]["pages_loaded"],
+                                "after_300": samples[JOBS][0]["pages_loaded"]},
+               "stalled_intervals": stalled_intervals(samples),
                "after_10": first, "after_300": last,
                "rss_ratio": last["rss_mib"] / first["rss_mib"],
                "growth_kib_per_job": 1024.0 * (last["rss_mib"] - first["rss_mib"]) / (JOBS - SAMPLE_EVERY)},
