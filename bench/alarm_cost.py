@@ -13,7 +13,7 @@ import sys
 import time
 
 from bench_school import BenchSchool
-from measuring import cpu_percent, end_tree, start_xvfb, tree_cpu_ticks
+from measuring import cpu_percent, own_display, tree_cpu_ticks
 from programs import wait_for
 
 SETTLE_SECONDS = 10
@@ -31,10 +31,8 @@ def main():
     parser.add_argument("--seconds", type=int, default=60)
     args = parser.parse_args()
     school = BenchSchool([])
-    xvfb, display = start_xvfb()
     try:
-        folder, process = school.start_terminal(display)
-        try:
+        with own_display() as display, school.terminal(display) as (folder, process):
             time.sleep(SETTLE_SECONDS)
             idle = own_cpu(process.pid, args.seconds)
             school.play([{"at": 0, "do": "alarm", "on": True}])
@@ -42,13 +40,8 @@ def main():
             sounding = own_cpu(process.pid, args.seconds)
             school.play([{"at": 0, "do": "alarm", "on": False}])
             wait_for(lambda: "结束警报" in folder.log_text(), what="the alarm ended")
-        finally:
-            end_tree(process.pid)
-            folder.close()
     finally:
         school.close()
-        xvfb.terminate()
-        xvfb.wait()
     json.dump({"seconds": args.seconds, "idle_cpu_percent": idle, "alarm_cpu_percent": sounding}, sys.stdout)
 
 

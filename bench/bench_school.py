@@ -4,6 +4,7 @@ measuring media's reports read back from the server.
 
 A job is described by its screens (a list of file lists) and its music."""
 
+import contextlib
 import copy
 import json
 import os
@@ -15,7 +16,7 @@ from urllib.parse import parse_qs, urlsplit
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import SERVER_DIR, ReferenceServer, registered_terminal, wait_for  # noqa: E402
-from measuring import common_environment  # noqa: E402
+from measuring import common_environment, end_tree  # noqa: E402
 
 MEDIA = os.environ.get("VIREO_SAMPLE_MEDIA") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "build", "sample-media")
@@ -65,8 +66,10 @@ class BenchSchool:
         self.server.close()
         self.folder.cleanup()
 
-    def start_terminal(self, display):
-        """A registered terminal on `display`, logged in and on its clock page: (folder, process)."""
+    @contextlib.contextmanager
+    def terminal(self, display):
+        """A registered terminal on `display`, logged in and on its clock page: (folder, process);
+        ended with every process it started afterwards."""
         folder = registered_terminal(self.server)
         # A running clock at ten in the morning: the timeline's jobs start by it.
         today = time.localtime()
@@ -81,9 +84,13 @@ class BenchSchool:
             process = subprocess.Popen([os.path.join(folder.path, "Vireo")], cwd=folder.path, env=env,
                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         folder.processes.append(process)
-        wait_for(lambda: "clock.html " in folder.log_text() and "加载完成:" in folder.log_text(), timeout=60,
-                 what="the clock page loaded")
-        return folder, process
+        try:
+            wait_for(lambda: "clock.html " in folder.log_text() and "加载完成:" in folder.log_text(), timeout=60,
+                     what="the clock page loaded")
+            yield folder, process
+        finally:
+            end_tree(process.pid)
+            folder.close()
 
     def play(self, steps):
         """Plays a timeline (see the server's timeline) against the terminal that logged in last."""

@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import ReferenceServer, registered_terminal, wait_for  # noqa: E402
-from measuring import (common_environment, cpu_percent, end_tree, rss_kib, start_xvfb,  # noqa: E402
+from measuring import (common_environment, cpu_percent, end_tree, own_display, rss_kib,  # noqa: E402
                        tree_cpu_ticks)
 
 SETTLE_SECONDS = 10  # after the page has loaded, before the idle minute begins
@@ -87,15 +87,11 @@ def main():
         url = f"http://{server.basic_address}/editor/clock.html"
         for _ in range(args.runs):
             for name in ("bare", "terminal"):
-                xvfb, display = start_xvfb()
-                try:
+                with own_display() as display:
                     if name == "bare":
                         figures = run_bare(args.bare_window, url, display, args.idle_seconds)
                     else:
                         figures = run_terminal(server, url, display, args.idle_seconds)
-                finally:
-                    xvfb.terminate()
-                    xvfb.wait()
                 print(f"{name}: {json.dumps(figures)}", file=sys.stderr)
                 runs[name].append(figures)
     finally:

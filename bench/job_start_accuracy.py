@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 from programs import ProgramFolder, ReferenceServer, wait_for  # noqa: E402
-from measuring import common_environment, end_tree, start_xvfb  # noqa: E402
+from measuring import common_environment, end_tree, own_display  # noqa: E402
 
 JOB_START = datetime.time(7, 50, 0)
 LEAD_SECONDS = 10
@@ -37,22 +37,20 @@ def one_run(server):
     offset = round(start - LEAD_SECONDS - time.time())  # whole seconds: the clocks tick together
     server.admin("/admin/clock", {"offset": offset})
     folder = ProgramFolder(watchdog=None)
-    xvfb, display = start_xvfb()
     try:
-        with open(os.path.join(folder.path, "basic.ini"), "w") as settings:
-            settings.write(f"[Deploy]\nClientId=7\nBasicAddr={server.basic_address}\nFullScreen=0\n"
-                           "[Version]\ntype=22\ntray=0\n")
-        env = folder.environment(headless=False)
-        env.update(common_environment(display))
-        terminal = folder.start("Vireo", env=env)
-        asked = wait_for(lambda: CONTENT_LOAD.search(folder.log_text()), timeout=LEAD_SECONDS + 30,
-                         what="the job's page asked for")
-        end_tree(terminal.pid)
-        return 1000.0 * (local_epoch(asked.group(1)) + offset - start)
+        with own_display() as display:
+            with open(os.path.join(folder.path, "basic.ini"), "w") as settings:
+                settings.write(f"[Deploy]\nClientId=7\nBasicAddr={server.basic_address}\nFullScreen=0\n"
+                               "[Version]\ntype=22\ntray=0\n")
+            env = folder.environment(headless=False)
+            env.update(common_environment(display))
+            terminal = folder.start("Vireo", env=env)
+            asked = wait_for(lambda: CONTENT_LOAD.search(folder.log_text()), timeout=LEAD_SECONDS + 30,
+                             what="the job's page asked for")
+            end_tree(terminal.pid)
+            return 1000.0 * (local_epoch(asked.group(1)) + offset - start)
     finally:
         folder.close()
-        xvfb.terminate()
-        xvfb.wait()
 
 
 def main():

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 from bench_school import BenchSchool, job_detail
-from measuring import descendants_and_self, end_tree, open_fds, process_name, rss_kib, start_xvfb
+from measuring import descendants_and_self, open_fds, own_display, process_name, rss_kib
 from programs import wait_for
 
 JOBS = 300
@@ -113,11 +113,9 @@ def main():
     parser.add_argument("png_file")
     args = parser.parse_args()
     school = BenchSchool(details())
-    xvfb, display = start_xvfb()
     samples = {}
     try:
-        folder, process = school.start_terminal(display)
-        try:
+        with own_display() as display, school.terminal(display) as (folder, process):
             school.play(timeline())
             begun = time.monotonic()
             for jobs_started in range(SAMPLE_EVERY, JOBS + 1, SAMPLE_EVERY):
@@ -129,13 +127,8 @@ def main():
                 if process.poll() is not None:
                     raise RuntimeError("the terminal ended during the day")
             status = school.server.admin("/admin/timeline")
-        finally:
-            end_tree(process.pid)
-            folder.close()
     finally:
         school.close()
-        xvfb.terminate()
-        xvfb.wait()
     with open(args.csv_file, "w", newline="") as file:
         writer = csv.DictWriter(file, fieldnames=["seconds", "jobs_started", "pages_loaded", "pid", "process", "rss_kib",
                                                   "fds"])

@@ -1,6 +1,7 @@
 """What the benchmarks measure of a program and every process it started, and
 the private X display each program runs on."""
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -8,13 +9,20 @@ import subprocess
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
 
-def start_xvfb():
+@contextlib.contextmanager
+def own_display():
+    """A fresh Xvfb for one program's run: its display name, ended afterwards."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
-    with os.fdopen(read_end) as reader:
-        return xvfb, ":" + reader.readline().strip()
+    try:
+        with os.fdopen(read_end) as reader:
+            display = ":" + reader.readline().strip()
+        yield display
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
 
 
 def descendants_and_self(root):

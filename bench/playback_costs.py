@@ -20,7 +20,7 @@ import sys
 import time
 
 from bench_school import BENCH_VIDEO, VIDEO_RATE, VIDEO_SECONDS, BenchSchool, job_detail
-from measuring import (common_environment, cpu_percent, descendants_and_self, end_tree, rss_kib, start_xvfb,
+from measuring import (common_environment, cpu_percent, descendants_and_self, end_tree, own_display, rss_kib,
                        tree_cpu_ticks)
 from programs import wait_for
 
@@ -81,14 +81,10 @@ def run_bare(school, bare_window, panes, display):
 
 
 def run_terminal(school, job_id, panes, display):
-    folder, process = school.start_terminal(display)
-    try:
+    with school.terminal(display) as (_, process):
         since = time.time()
         school.play([{"at": 0, "do": "jobs", "jobs": [{"id": job_id, "start": 3, "end": 3 + VIDEO_SECONDS + 60}]}])
         return measure_playback(school, process.pid, panes, since)
-    finally:
-        end_tree(process.pid)
-        folder.close()
 
 
 def main():
@@ -103,13 +99,9 @@ def main():
         for layout, (job_id, panes) in LAYOUTS.items():
             for _ in range(args.runs):
                 for name in ("bare", "terminal"):
-                    xvfb, display = start_xvfb()
-                    try:
+                    with own_display() as display:
                         figures = (run_bare(school, args.bare_window, panes, display) if name == "bare"
                                    else run_terminal(school, job_id, panes, display))
-                    finally:
-                        xvfb.terminate()
-                        xvfb.wait()
                     print(f"{layout}, {name}: {json.dumps(figures)}", file=sys.stderr)
                     runs[layout][name].append(figures)
     finally:
