@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -198,6 +199,74 @@ TEST(Display, MediaWithSoundStartWithoutAClick) {
   }
 }
 
+// The web processes that this test process started.
+std::vector<pid_t> OurWebProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    pid_t parent = 0;
+    if (stat >> pid >> comm >> state >> parent && parent == getpid() && comm.find("WebKitWebProces") != std::string::npos &&
+        state != "Z")
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+int OpenDescriptors(pid_t pid) {
+  const fs::path folder = fs::path("/proc") / std::to_string(pid) / "fd";
+  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+std::vector<std::string> SessionBusNames() {
+  std::vector<std::string> names;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return names;
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
+                                                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+  if (reply) {
+    GVariantIter* iter = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(reply, "(as)", &iter);
+    while (g_variant_iter_loop(iter, "&s", &name)) names.emplace_back(name);
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+  }
+  g_object_unref(bus);
+  return names;
+}
+
+// All day long pages with video and music replace each other in the same web
+// process: a media element must not leave a connection (to the desktop's media
+// controls) behind, which would also let the desktop's media keys pause them.
+TEST(Display, MediaPagesComeAndGoWithoutLeavingConnectionsBehind) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
+  frame.ShowWindow(true);
+  auto* pane = frame.Find<CCefBrowserUI>("cef_webres_area");
+  const std::string sound = std::string("file://") + VIREO_BIN_DIR + "/Resource/alarm.mp3";
+  auto play = [&](int page) {
+    const std::string mark = "playing " + std::to_string(page);
+    pane->LoadURL(PageFile("media" + std::to_string(page) + ".html",
+                           "<audio loop src='" + sound + "'></audio><script>document.querySelector('audio').play()"
+                           ".then(function () { WriteLog('" + mark + "', 1); });</script>"));
+    return PumpUntil([&] { return log.Count(mark) == 1; });
+  };
+  // Two pages first: the pipelines of the page before last may still be ending.
+  ASSERT_TRUE(play(0) && play(1));
+  ASSERT_TRUE(PumpUntil([] { return OurWebProcesses().size() == 1u; }));
+  const pid_t web = OurWebProcesses().front();
+  const int before = OpenDescriptors(web);
+  for (int page = 2; page < 10; ++page) ASSERT_TRUE(play(page)) << page;
+  EXPECT_LE(OpenDescriptors(web), before + 3) << "after eight more media pages";
+  const auto names = SessionBusNames();
+  ASSERT_FALSE(names.empty()) << "the test needs the session bus";
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.rfind("org.mpris.", 0) == 0; }),
+            0);
+}
+
 guint32 PixelAt(int x, int y) {
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
   const guchar* rgb = gdk_pixbuf_get_pixels(shot);
@@ -223,20 +292,6 @@ TEST(Display, RestoringAFrameThatIsNotMinimisedLeavesTheBarOnTop) {
   frame.Restore();
   Draw();
   EXPECT_EQ(PixelAt(400, 560), barColour);
-}
-
-// The web processes that this test process started.
-std::vector<pid_t> OurWebProcesses() {
-  std::vector<pid_t> found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, comm, state;
-    pid_t parent = 0;
-    if (stat >> pid >> comm >> state >> parent && parent == getpid() && comm.find("WebKitWebProces") != std::string::npos &&
-        state != "Z")
-      found.push_back(std::stoi(pid));
-  }
-  return found;
 }
 
 // The shared web process may crash or be ended for its memory: every pane loads

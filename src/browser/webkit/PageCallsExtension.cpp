@@ -36,9 +36,28 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   g_object_unref(context);
 }
 
+// The engine gives every media element a connection of its own to the session
+// bus, to offer it to the desktop's media controls, and never closes it: one
+// descriptor per video or song for the web process's life, and a desktop's
+// media keys could pause the school's broadcast. This process alone gets a
+// bus address that cannot connect; the terminal's own process keeps its bus.
+// The engine then warns once per media element; that warning is expected here.
+constexpr const char kNoSessionBusWarning[] = "Unable to connect to D-Bus session bus";
+
+void CloseTheSessionBusToMedia() {
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+  g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING,
+                    [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+                      if (!g_str_has_prefix(message, kNoSessionBusWarning))
+                        g_log_default_handler(domain, level, message, nullptr);
+                    },
+                    nullptr);
+}
+
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  CloseTheSessionBusToMedia();
   g_extension = extension;
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(&OnWindowObjectCleared),
                    nullptr);
