@@ -267,6 +267,24 @@ TEST(Display, MediaPagesComeAndGoWithoutLeavingConnectionsBehind) {
             0);
 }
 
+// Nothing goes back to a page the terminal left: it is not kept (with its images
+// and suspended media) for a return that never comes.
+TEST(Display, ALeftPageIsNotKeptForAReturn) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
+  frame.ShowWindow(true);
+  auto* pane = frame.Find<CCefBrowserUI>("cef_webres_area");
+  pane->LoadURL(PageFile("left.html", "<script>WriteLog('left page shown', 1);"
+                                      "addEventListener('pagehide', function (e) {"
+                                      "  WriteLog('left page kept:' + e.persisted, 2); });</script>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("left page shown") == 1; }));
+  pane->LoadURL(PageFile("next.html", "<script>WriteLog('next page shown', 3)</script>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("next page shown") == 1; }));
+  EXPECT_EQ(log.Count("left page kept:false"), 1);
+  EXPECT_EQ(log.Count("left page kept:true"), 0);
+}
+
 guint32 PixelAt(int x, int y) {
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
   const guchar* rgb = gdk_pixbuf_get_pixels(shot);

@@ -95,6 +95,9 @@ class WebKitView : public WebView {
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    // Nothing ever goes back to a page: a page kept for that would hold its
+    // decoded images and suspended media until the cache forgot it.
+    webkit_settings_set_enable_page_cache(settings, FALSE);
   }
 
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
