@@ -4,6 +4,7 @@ measuring media's reports read back from the server.
 
 A job is described by its screens (a list of file lists) and its music."""
 
+import base64
 import contextlib
 import copy
 import json
@@ -43,6 +44,13 @@ def job_detail(job_id, name, screens, music=(), template_id=9, full_screen=True)
             "ScreenFiles": [{"IdentifyId": screen, "Files": [media_file(path, order) for order, path in
                                                              enumerate(files, start=1)]}
                             for screen, files in enumerate(screens, start=1)]}
+
+
+def content_address(site, path):
+    """The address the terminal gives a pane to show one file: the file's name shown over
+    it by the page, the school's default speeds, sound on."""
+    name = base64.b64encode(os.path.basename(path).encode("utf-8")).decode("ascii")
+    return f"{site}WebResource/content.html?base={site}&bgsound=&files={path}&names={name}&switch=5&text=3&vol=1"
 
 
 class BenchSchool:

@@ -6,8 +6,9 @@ widths; the bare window shows two views the same way). Frames decoded and droppe
 over each video's minute, as the page reads them
 (HTMLVideoElement.getVideoPlaybackQuality) and reports them to the server; CPU of
 the program and every process it started over 50 s from the moment every pane
-plays; RSS and processes at the end of those 50 s. Prints one JSON object: every
-run and the medians.
+plays, and of the program's own process alone; RSS and processes at the end of
+those 50 s. Prints one JSON object: every run, the medians, and the median of
+the CPU differences within each pair of runs.
 
 usage: playback_costs.py BARE_WINDOW [--runs N]"""
 
@@ -19,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from bench_school import BENCH_VIDEO, VIDEO_RATE, VIDEO_SECONDS, BenchSchool, job_detail
+from bench_school import BENCH_VIDEO, VIDEO_RATE, VIDEO_SECONDS, BenchSchool, content_address, job_detail
 from measuring import (common_environment, cpu_percent, descendants_and_self, end_tree, own_display, rss_kib,
                        tree_cpu_ticks)
 from programs import wait_for
@@ -43,7 +44,9 @@ def measure_playback(school, root, panes, since):
     ids = wait_for(started, timeout=90, what="the videos started")
     before = tree_cpu_ticks(root)
     time.sleep(CPU_SECONDS)
-    cpu = cpu_percent(before, tree_cpu_ticks(root), CPU_SECONDS)
+    after = tree_cpu_ticks(root)
+    own = cpu_percent({root: before.get(root, 0)}, {root: after.get(root, 0)}, CPU_SECONDS)
+    cpu = cpu_percent(before, after, CPU_SECONDS)
     tree = descendants_and_self(root)
 
     # Its last frame shown: now and then the engine never says "ended" for one of two
@@ -62,14 +65,15 @@ def measure_playback(school, root, panes, since):
         "dropped": [final["dropped"] for final in finals],
         "dropped_percent": 100.0 * dropped / (EXPECTED_FRAMES * panes),
         "cpu_percent": cpu,
+        "own_cpu_percent": own,
         "rss_mib": sum(rss_kib(pid) for pid in tree) / 1024.0,
         "processes": len(tree),
     }
 
 
 def run_bare(school, bare_window, panes, display):
-    site = f"http://{school.server.basic_address}/"
-    url = f"{site}WebResource/content.html?base={site}&files={BENCH_VIDEO}&vol=1"
+    # The very page the terminal's pane loads, file name over the video included.
+    url = content_address(f"http://{school.server.basic_address}/", BENCH_VIDEO)
     since = time.time()
     process = subprocess.Popen([bare_window] + [url] * panes, env=common_environment(display),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -85,6 +89,14 @@ def run_terminal(school, job_id, panes, display):
         since = time.time()
         school.play([{"at": 0, "do": "jobs", "jobs": [{"id": job_id, "start": 3, "end": 3 + VIDEO_SECONDS + 60}]}])
         return measure_playback(school, process.pid, panes, since)
+
+
+def paired_differences(programs):
+    """CPU of each terminal run less that of the bare run just before it: the machine's
+    slow swings (other guests of a virtual machine) touch both runs of a pair alike."""
+    differences = [terminal["cpu_percent"] - bare["cpu_percent"]
+                   for bare, terminal in zip(programs["bare"], programs["terminal"])]
+    return {"each": differences, "median": statistics.median(differences)}
 
 
 def main():
@@ -106,11 +118,13 @@ def main():
                     runs[layout][name].append(figures)
     finally:
         school.close()
-    keys = ("dropped_percent", "cpu_percent", "rss_mib", "processes")
+    keys = ("dropped_percent", "cpu_percent", "own_cpu_percent", "rss_mib", "processes")
     medians = {layout: {name: {key: statistics.median(run[key] for run in results) for key in keys}
                         for name, results in programs.items()}
                for layout, programs in runs.items()}
-    json.dump({"video": BENCH_VIDEO, "expected_frames": EXPECTED_FRAMES, "median": medians, "runs": runs},
+    json.dump({"video": BENCH_VIDEO, "expected_frames": EXPECTED_FRAMES, "median": medians,
+               "paired_cpu_difference": {layout: paired_differences(programs) for layout, programs in runs.items()},
+               "runs": runs},
               sys.stdout, indent=1)
 
 

@@ -190,30 +190,35 @@ def playback_section(folder):
              f"a fresh Xvfb, {runs} alternating runs, medians. Frames as the page reads them "
              "(`getVideoPlaybackQuality()`), dropped against the "
              f"{report['expected_frames']} frames per pane; CPU of the program and every process it started over "
-             "50 s from the moment every pane plays; RSS at the end of those 50 s. Two panes: side by side in equal widths (the bare window "
-             "shows two views the same way).", "",
-             "| Layout | Program | Dropped % | CPU % of a core | RSS MiB | Processes |", "|---|---|---|---|---|---|"]
+             "50 s from the moment every pane plays (and of the program's own process alone); RSS at the end of "
+             "those 50 s. Two panes: side by side in equal widths (the bare window shows two views the same way). "
+             "CPU is compared within each pair of runs (the bare window, then the terminal): on a shared virtual "
+             "machine the same program's runs spread over several points.", "",
+             "| Layout | Program | Dropped % | CPU % of a core | of which its own process | RSS MiB | Processes |",
+             "|---|---|---|---|---|---|---|"]
     for layout, programs in report["median"].items():
         for name in ("bare", "terminal"):
             row = programs[name]
             lines.append(f"| {layout} | {name} | {row['dropped_percent']:.2f} | {row['cpu_percent']:.1f} | "
-                         f"{row['rss_mib']:.0f} | {row['processes']:.0f} |")
-    lines += ["", "| Layout | Dropped, terminal − bare | Target | Met | CPU, terminal − bare | Target | Met |",
-              "|---|---|---|---|---|---|---|"]
+                         f"{row['own_cpu_percent']:.1f} | {row['rss_mib']:.0f} | {row['processes']:.0f} |")
+    lines += ["", "| Layout | Dropped, terminal − bare | Target | Met | CPU, terminal − bare (median of the pairs; "
+              "each pair) | Target | Met |", "|---|---|---|---|---|---|---|"]
     for layout, programs in report["median"].items():
         dropped = programs["terminal"]["dropped_percent"] - programs["bare"]["dropped_percent"]
-        cpu_extra = programs["terminal"]["cpu_percent"] - programs["bare"]["cpu_percent"]
+        paired = report["paired_cpu_difference"][layout]
+        each = ", ".join(f"{difference:+.1f}" for difference in paired["each"])
         lines.append(f"| {layout} | {dropped:+.2f} points | at most +0.5 | {verdict(dropped <= 0.5)} | "
-                     f"{cpu_extra:+.1f} points | at most +1 | {verdict(cpu_extra <= 1)} |")
+                     f"{paired['median']:+.1f} points ({each}) | at most +1 | {verdict(paired['median'] <= 1)} |")
     lines += ["", "Every run (frames decoded / dropped per pane):", "",
-              "| Layout | Run | Program | Decoded | Dropped | CPU % | RSS MiB |", "|---|---|---|---|---|---|---|"]
+              "| Layout | Run | Program | Decoded | Dropped | CPU % | own process % | RSS MiB |",
+              "|---|---|---|---|---|---|---|---|"]
     for layout, programs in report["runs"].items():
         for index in range(runs):
             for name in ("bare", "terminal"):
                 run = programs[name][index]
                 lines.append(f"| {layout} | {index + 1} | {name} | {' / '.join(map(str, run['decoded']))} | "
                              f"{' / '.join(map(str, run['dropped']))} | {run['cpu_percent']:.1f} | "
-                             f"{run['rss_mib']:.0f} |")
+                             f"{run['own_cpu_percent']:.1f} | {run['rss_mib']:.0f} |")
     return lines + [""]
 
 
