@@ -70,9 +70,10 @@ def pages_loaded(folder):
 
 
 def stalled_intervals(samples):
-    """Stretches of 10 jobs in which no page was loaded."""
+    """Stretches of 10 jobs that loaded fewer pages than jobs: every job loads at least its
+    own page, so such a stretch played broadcasts and alarms but not its jobs."""
     loaded = [rows[0]["pages_loaded"] for rows in samples.values()]
-    return sum(1 for before, after in zip(loaded, loaded[1:]) if after == before)
+    return sum(1 for before, after in zip(loaded, loaded[1:]) if after - before < SAMPLE_EVERY)
 
 
 def sample(root, jobs_started, elapsed, pages):

@@ -242,8 +242,8 @@ def long_day_section(folder):
             f"{verdict(last['processes'] <= first['processes'])} |",
             f"| Descriptors | | | flat (±5) per process | {verdict(fds_flat)} |",
             f"| Pages loaded into the panes | {report['pages_loaded']['after_10']} | "
-            f"{report['pages_loaded']['after_300']} | some in every 10 jobs "
-            f"({report['stalled_intervals']} stretches without) | {verdict(report['stalled_intervals'] == 0)} |", "",
+            f"{report['pages_loaded']['after_300']} | at least one a job in every 10 jobs "
+            f"({report['stalled_intervals']} stretches with fewer) | {verdict(report['stalled_intervals'] == 0)} |", "",
             f"Growth: {report['growth_kib_per_job']:+.1f} KiB per job.", "",
             "| Process | Descriptors after 10 | After 300 |", "|---|---|---|"] + rows + [""]
 
