@@ -82,6 +82,13 @@ void SaveScreenshot(ui::Window& window, const std::string& name) {
   g_object_unref(shot);
 }
 
+// The content frame's window created at 1600x900 and shown, its panes with it.
+bool ShowContentFrame(SkinWindow& frame) {
+  if (!frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900})) return false;
+  frame.ShowWindow(true);
+  return true;
+}
+
 // Lets GTK and WebKit draw what the model says.
 void Draw(std::chrono::milliseconds time = std::chrono::milliseconds(800)) {
   const auto until = std::chrono::steady_clock::now() + time;
@@ -185,8 +192,7 @@ TEST(Display, APageCallingInALoopCostsBoundedLogAndReports) {
 TEST(Display, MediaWithSoundStartWithoutAClick) {
   LogCapture log;
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
-  frame.ShowWindow(true);
+  ASSERT_TRUE(ShowContentFrame(frame));
   const std::string sound = std::string("file://") + VIREO_BIN_DIR + "/Resource/alarm.mp3";
   for (const char* name : {"cef_audio_area", "cef_webres_area"}) {
     // Without a sound card the start may still fail later; only the engine's refusal is the fault.
@@ -243,8 +249,7 @@ std::vector<std::string> SessionBusNames() {
 TEST(Display, MediaPagesComeAndGoWithoutLeavingConnectionsBehind) {
   LogCapture log;
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
-  frame.ShowWindow(true);
+  ASSERT_TRUE(ShowContentFrame(frame));
   auto* pane = frame.Find<CCefBrowserUI>("cef_webres_area");
   const std::string sound = std::string("file://") + VIREO_BIN_DIR + "/Resource/alarm.mp3";
   auto play = [&](int page) {
@@ -272,8 +277,7 @@ TEST(Display, MediaPagesComeAndGoWithoutLeavingConnectionsBehind) {
 TEST(Display, ALeftPageIsNotKeptForAReturn) {
   LogCapture log;
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
-  frame.ShowWindow(true);
+  ASSERT_TRUE(ShowContentFrame(frame));
   auto* pane = frame.Find<CCefBrowserUI>("cef_webres_area");
   pane->LoadURL(PageFile("left.html", "<script>WriteLog('left page shown', 1);"
                                       "addEventListener('pagehide', function (e) {"
@@ -317,8 +321,7 @@ TEST(Display, RestoringAFrameThatIsNotMinimisedLeavesTheBarOnTop) {
 TEST(Display, AKilledWebProcessBringsEveryPageBack) {
   LogCapture log;
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
-  frame.ShowWindow(true);
+  ASSERT_TRUE(ShowContentFrame(frame));
   auto* clock = frame.Find<CCefBrowserUI>("cef_freetime_area");
   auto* audio = frame.Find<CCefBrowserUI>("cef_audio_area");
   clock->LoadURL(PageFile("clock.html", "<script>WriteLog('clock page', 1)</script>"));
@@ -335,8 +338,7 @@ TEST(Display, AKilledWebProcessBringsEveryPageBack) {
 
 TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900}));
-  frame.ShowWindow(true);
+  ASSERT_TRUE(ShowContentFrame(frame));
   std::vector<CCefBrowserUI*> panes;
   for (const char* name : {"cef_freetime_area", "cef_audio_area", "cef_movie_area", "cef_webres_area",
                            "cef_webres_area21", "cef_webres_area22"})
