@@ -155,9 +155,11 @@ bool Playback::StartAlarm(const std::string& soundPath, std::chrono::seconds dur
   } else if (m_playState == kPlayJob) {
     m_display.Blank({Panes::kContent, Panes::kTwoScreens});
     m_playState = kPlayNothing;
+    m_priority = 0;
   } else if (m_playState == kPlayAudio) {
     m_display.Blank({Panes::kAudio});
     m_playState = kPlayNothing;
+    m_priority = 0;
   }
   m_display.ShowAlarm();
   return true;

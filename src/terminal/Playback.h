@@ -45,7 +45,8 @@ class Playback {
   // The playing pages follow the top buttons' mute.
   void SetPagesMuted(bool mute);
   // The alarm page and the alarm sound for `duration` or until StopAlarm; what
-  // plays is blanked. False, and nothing changes, while an alarm sounds.
+  // plays is blanked and so holds nothing: after the alarm the next job is not
+  // measured against it. False, and nothing changes, while an alarm sounds.
   bool StartAlarm(const std::string& soundPath, std::chrono::seconds duration);
   // The caller brings the display back.
   void StopAlarm();

@@ -196,7 +196,8 @@ TEST_F(PlaybackTest, EachFileKindGetsItsPage) {
 }
 
 // The alarm blanks what plays (live first), shows its page, refuses a second
-// start, and tells when it ran out; paused content is left as it is.
+// start, and tells when it ran out; paused content is left as it is. What it
+// blanked holds no priority: a job after the alarm must not be compared with it.
 TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
   const std::string sound = std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3";
   const struct {
@@ -204,16 +205,17 @@ TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
     std::function<void(terminal::Playback&)> play;
     Calls told;
     int stateAfter;
+    int priorityAfter;
   } cases[] = {
-      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::kPlayNothing},
-      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(1)); }, {"blank content two", "alarm"}, terminal::kPlayNothing},
-      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(1)); }, {"blank audio", "alarm"}, terminal::kPlayNothing},
+      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::kPlayNothing, 0},
+      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {"blank content two", "alarm"}, terminal::kPlayNothing, 0},
+      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {"blank audio", "alarm"}, terminal::kPlayNothing, 0},
       {"a paused job",
        [](auto& p) {
-         p.ShowJob(Lists(), Job(1));
+         p.ShowJob(Lists(), Job(3));
          p.Pause();
        },
-       {"alarm"}, terminal::kPlayJobPaused},
+       {"alarm"}, terminal::kPlayJobPaused, 6},
   };
   for (const auto& c : cases) {
     c.play(playback);
@@ -221,6 +223,7 @@ TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
     EXPECT_TRUE(playback.Now().alarm) << c.before;
     EXPECT_FALSE(playback.Now().live) << c.before;
     EXPECT_EQ(playback.Now().playState, c.stateAfter) << c.before;
+    EXPECT_EQ(playback.Now().priority, c.priorityAfter) << c.before;
     EXPECT_FALSE(playback.StartAlarm(sound, std::chrono::seconds(3600))) << "a second alarm changes nothing";
     playback.StopAlarm();
     EXPECT_FALSE(playback.Now().alarm) << c.before;
