@@ -336,6 +336,23 @@ TEST(Display, AKilledWebProcessBringsEveryPageBack) {
   EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "网页进程已退出(崩溃)，重新加载所有页面"), 1);
 }
 
+// A web process stuck in a page's endless script answers nothing more: it is
+// ended, and the panes load again in a fresh one, the page asked for since included.
+TEST(Display, AWebProcessThatStopsAnsweringIsReplaced) {
+  LogCapture log;
+  SkinWindow frame("Dui_contentframe_1080.xml");
+  ASSERT_TRUE(ShowContentFrame(frame));
+  auto* pane = frame.Find<CCefBrowserUI>("cef_webres_area");
+  pane->LoadURL(PageFile("endless.html", "<script>WriteLog('endless script', 1);"
+                                         "setTimeout(function () { for (;;) {} }, 300);</script>"));
+  ASSERT_TRUE(PumpUntil([&] { return log.Count("endless script:1") == 1; }));
+  Draw();
+  pane->LoadURL(PageFile("after.html", "<script>WriteLog('page after it', 2)</script>"));
+  EXPECT_TRUE(PumpUntil([&] { return log.Count("page after it:2") == 1; }, std::chrono::seconds(90)));
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "秒无响应，结束它"), 1);
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "网页进程已退出(被终止)，重新加载所有页面"), 1);
+}
+
 TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
   SkinWindow frame("Dui_contentframe_1080.xml");
   ASSERT_TRUE(ShowContentFrame(frame));

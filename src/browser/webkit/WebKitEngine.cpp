@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "browser/ScriptMessage.h"
 #include "browser/webkit/PageBridge.h"
@@ -19,6 +20,12 @@ namespace {
 // The shared web process may die (a crash, the memory limit): every view then
 // shows nothing until it loads again.
 using TerminationNotice = std::function<void(WebKitWebProcessTerminationReason)>;
+
+// A web process that stops answering (stuck in the engine's media, or in a page's
+// endless script) freezes every pane, and no broadcast page would ever report its
+// end, holding the day's jobs: once the engine has found it unresponsive (after a
+// few seconds) and it stays so this long, it is ended and the panes load again.
+constexpr guint kUnresponsiveSeconds = 20;
 
 class WebKitView : public WebView {
  public:
@@ -38,6 +45,8 @@ class WebKitView : public WebView {
     g_signal_connect(m_view, "user-message-received", G_CALLBACK(&WebKitView::OnUserMessage), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&WebKitView::OnWebProcessTerminated), this);
+    g_signal_connect(m_view, "notify::is-web-process-responsive", G_CALLBACK(&WebKitView::OnResponsivenessChanged),
+                     this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                                            WebKitHitTestResult*, gpointer) -> gboolean {
                        return TRUE;  // no context menu on a display
@@ -60,6 +69,7 @@ class WebKitView : public WebView {
   }
 
   ~WebKitView() override {
+    StopUnresponsiveWait();
     g_signal_handlers_disconnect_by_data(m_view, this);
     gtk_widget_destroy(GTK_WIDGET(m_view));
     g_object_unref(m_view);
@@ -111,9 +121,34 @@ class WebKitView : public WebView {
 
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
+    // The process waited for is gone: the next one gets a wait of its own.
+    self->StopUnresponsiveWait();
     self->m_onTerminated(reason);
     // A new web process starts with this load.
     if (!self->m_lastUrl.empty()) webkit_web_view_load_uri(self->m_view, self->m_lastUrl.c_str());
+  }
+
+  // Every view of the shared process hears it; the first wait to run out ends the
+  // process, and the others' waits stop with its end.
+  static void OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (webkit_web_view_get_is_web_process_responsive(view)) self->StopUnresponsiveWait();
+    else if (!self->m_unresponsiveWait)
+      self->m_unresponsiveWait = g_timeout_add_seconds(kUnresponsiveSeconds, &WebKitView::OnStillUnresponsive, self);
+  }
+
+  static gboolean OnStillUnresponsive(gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->m_unresponsiveWait = 0;
+    if (!webkit_web_view_get_is_web_process_responsive(self->m_view)) {
+      LOG(ERROR) << "网页进程" << kUnresponsiveSeconds << "秒无响应，结束它";
+      webkit_web_view_terminate_web_process(self->m_view);
+    }
+    return G_SOURCE_REMOVE;
+  }
+
+  void StopUnresponsiveWait() {
+    if (m_unresponsiveWait) g_source_remove(std::exchange(m_unresponsiveWait, 0));
   }
 
   // A page's call, sent by the page-call extension in the web process.
@@ -137,6 +172,7 @@ class WebKitView : public WebView {
   // full-size upload buffer).
   bool m_hasPage = false;
   bool m_wanted = true;
+  guint m_unresponsiveWait = 0;  // the timeout's source while the web process does not answer
 };
 
 const char* TerminationText(WebKitWebProcessTerminationReason reason) {
