@@ -4,7 +4,7 @@ would, a list of 15 at a time, with 50 broadcasts and 20 alarms between them.
 Every 10 jobs: RSS and open descriptors of the terminal and of each process it
 started. Writes every sample to CSV_FILE, plots RSS over the day to PNG_FILE
 (gnuplot) and prints one JSON object: the totals after 10 jobs and at the end,
-and the growth per job.
+the growth per job, and which jobs never started although no broadcast held them.
 
 usage: long_day.py CSV_FILE PNG_FILE"""
 
@@ -47,33 +47,48 @@ def job_start(n):
     return BATCH_GAP + batch * (BATCH * JOB_SECONDS + BATCH_GAP) + place * JOB_SECONDS
 
 
+# 50 broadcasts that end by themselves, and 20 alarms of a second, spread over the day:
+# the jobs (from 0) during which each comes.
+BROADCAST_JOBS = [3 + 6 * k for k in range(50)]
+ALARM_JOBS = [8 + 15 * k for k in range(20)]
+
+
 def timeline():
     steps = []
     for first in range(0, JOBS, BATCH):
         jobs = [{"id": FIRST_ID + n, "start": job_start(n), "end": job_start(n) + JOB_SECONDS}
                 for n in range(first, first + BATCH)]
         steps.append({"at": max(0, job_start(first) - BATCH_GAP), "do": "jobs", "jobs": jobs})
-    # 50 broadcasts that end by themselves, and 20 alarms of a second, spread over the day.
-    for k in range(50):
-        n = 3 + 6 * k
+    for k, n in enumerate(BROADCAST_JOBS):
         steps.append({"at": job_start(n) + 0.5, "do": "broadcast", "broadcast": dict(BELL, SessionId=f"s{k}")})
-    for k in range(20):
-        n = 8 + 15 * k
+    for n in ALARM_JOBS:
         steps.append({"at": job_start(n) + 0.7, "do": "alarm", "on": True})
         steps.append({"at": job_start(n) + 1.7, "do": "alarm", "on": False})
     return steps
 
 
+def jobs_started(received):
+    """Jobs (from 0) whose page told the server that one of its files plays."""
+    started = set()
+    for packet in received:
+        if packet["sub_type"] != 3055 or not packet.get("body"):
+            continue
+        report = json.loads(packet["body"])
+        if report.get("State") == 2 and report.get("Type") == 1 and str(report.get("BCID", "")).isdigit():
+            started.add(int(report["BCID"]) - FIRST_ID)
+    return started & set(range(JOBS))
+
+
+def jobs_lost(started):
+    """Jobs that never started, but for the one after each broadcast's job: the bell
+    plays on through its whole two seconds, and a job below the bell's priority waits."""
+    held = {n + 1 for n in BROADCAST_JOBS}
+    return sorted(set(range(JOBS)) - started - held)
+
+
 def pages_loaded(folder):
-    """Pages the terminal has asked its panes to load: a day that stalls shows here."""
+    """Pages the terminal has asked its panes to load."""
     return folder.log_text().count("] 加载:")
-
-
-def stalled_intervals(samples):
-    """Stretches of 10 jobs that loaded fewer pages than jobs: every job loads at least its
-    own page, so such a stretch played broadcasts and alarms but not its jobs."""
-    loaded = [rows[0]["pages_loaded"] for rows in samples.values()]
-    return sum(1 for before, after in zip(loaded, loaded[1:]) if after - before < SAMPLE_EVERY)
 
 
 def sample(root, jobs_started, elapsed, pages):
@@ -88,6 +103,15 @@ def totals(rows):
     return {"rss_mib": sum(row["rss_kib"] for row in rows) / 1024.0,
             "fds": {f"{row['process']} {row['pid']}": row["fds"] for row in rows},
             "processes": len(rows)}
+
+
+def cycle_rss_mib(samples, last_job):
+    """Mean total RSS of the three samples up to `last_job`: one taken during each kind
+    of job, so that what shows at the moment of one sample (an image page, a video)
+    does not pass for growth."""
+    kept = [totals(samples[n])["rss_mib"] for n in range(last_job - (len(KINDS) - 1) * SAMPLE_EVERY, last_job + 1,
+                                                         SAMPLE_EVERY)]
+    return sum(kept) / len(kept)
 
 
 def plot(samples, png_file):
@@ -128,6 +152,7 @@ def main():
                 if process.poll() is not None:
                     raise RuntimeError("the terminal ended during the day")
             status = school.server.admin("/admin/timeline")
+            started = jobs_started(school.server.admin("/admin/terminals/latest/received"))
     finally:
         school.close()
     with open(args.csv_file, "w", newline="") as file:
@@ -141,9 +166,12 @@ def main():
     json.dump({"jobs": JOBS, "broadcasts": 50, "alarms": 20, "timeline_errors": status["errors"],
                "pages_loaded": {"after_10": samples[SAMPLE_EVERY][0]["pages_loaded"],
                                 "after_300": samples[JOBS][0]["pages_loaded"]},
-               "stalled_intervals": stalled_intervals(samples),
+               "jobs_started": len(started), "jobs_lost": jobs_lost(started),
                "after_10": first, "after_300": last,
                "rss_ratio": last["rss_mib"] / first["rss_mib"],
+               "rss_first_jobs_mib": cycle_rss_mib(samples, len(KINDS) * SAMPLE_EVERY),
+               "rss_last_jobs_mib": cycle_rss_mib(samples, JOBS),
+               "rss_ratio_by_kind": cycle_rss_mib(samples, JOBS) / cycle_rss_mib(samples, len(KINDS) * SAMPLE_EVERY),
                "growth_kib_per_job": 1024.0 * (last["rss_mib"] - first["rss_mib"]) / (JOBS - SAMPLE_EVERY)},
               sys.stdout, indent=1)
 

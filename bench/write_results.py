@@ -222,6 +222,11 @@ def playback_section(folder):
     return lines + [""]
 
 
+def lost_jobs(jobs):
+    shown = ", ".join(str(n + 1) for n in jobs[:20])
+    return (shown + (" …" if len(jobs) > 20 else "")) if jobs else "none"
+
+
 def long_day_section(folder):
     report = load(folder, "long-day.json")
     first, last = report["after_10"], report["after_300"]
@@ -237,13 +242,18 @@ def long_day_section(folder):
             "`bench/long_day_rss.png`.", "",
             "| | After 10 jobs | After 300 | Target | Met |", "|---|---|---|---|---|",
             f"| RSS, all processes, MiB | {first['rss_mib']:.0f} | {last['rss_mib']:.0f} | at most 1.05 × "
-            f"({report['rss_ratio']:.3f} ×) | {verdict(report['rss_ratio'] <= 1.05)} |",
+            f"({report['rss_ratio']:.3f} ×; an image page showed at the first sample, a video at the last) | |",
+            f"| RSS, mean of one sample during each kind of job (jobs 10–30, 280–300), MiB | "
+            f"{report['rss_first_jobs_mib']:.0f} | {report['rss_last_jobs_mib']:.0f} | at most 1.05 × "
+            f"({report['rss_ratio_by_kind']:.3f} ×) | {verdict(report['rss_ratio_by_kind'] <= 1.05)} |",
             f"| Processes | {first['processes']} | {last['processes']} | none added | "
             f"{verdict(last['processes'] <= first['processes'])} |",
             f"| Descriptors | | | flat (±5) per process | {verdict(fds_flat)} |",
             f"| Pages loaded into the panes | {report['pages_loaded']['after_10']} | "
-            f"{report['pages_loaded']['after_300']} | at least one a job in every 10 jobs "
-            f"({report['stalled_intervals']} stretches with fewer) | {verdict(report['stalled_intervals'] == 0)} |", "",
+            f"{report['pages_loaded']['after_300']} | | |",
+            f"| Jobs started | | {report['jobs_started']} of {report['jobs']} | every job but the one a broadcast "
+            f"holds ({len(report['jobs_lost'])} more missing: {lost_jobs(report['jobs_lost'])}) | "
+            f"{verdict(not report['jobs_lost'])} |", "",
             f"Growth: {report['growth_kib_per_job']:+.1f} KiB per job.", "",
             "| Process | Descriptors after 10 | After 300 |", "|---|---|---|"] + rows + [""]
 
