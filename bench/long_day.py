@@ -67,7 +67,7 @@ def timeline():
     return steps
 
 
-def jobs_started(received):
+def started_jobs(received):
     """Jobs (from 0) whose page told the server that one of its files plays."""
     started = set()
     for packet in received:
@@ -152,7 +152,7 @@ def main():
                 if process.poll() is not None:
                     raise RuntimeError("the terminal ended during the day")
             status = school.server.admin("/admin/timeline")
-            started = jobs_started(school.server.admin("/admin/terminals/latest/received"))
+            started = started_jobs(school.server.admin("/admin/terminals/latest/received"))
     finally:
         school.close()
     with open(args.csv_file, "w", newline="") as file:
