@@ -81,7 +81,8 @@ def started_jobs(received):
 
 def jobs_lost(started):
     """Jobs that never started, but for the one after each broadcast's job: the bell
-    plays on through its whole two seconds, and a job below the bell's priority waits."""
+    (about 4 s) plays on through that job's two seconds, and a job below the bell's
+    priority waits."""
     held = {n + 1 for n in BROADCAST_JOBS}
     return sorted(set(range(JOBS)) - started - held)
 
@@ -109,8 +110,8 @@ def cycle_rss_mib(samples, last_job):
     """Mean total RSS of the three samples up to `last_job`: one taken during each kind
     of job, so that what shows at the moment of one sample (an image page, a video)
     does not pass for growth."""
-    kept = [totals(samples[n])["rss_mib"] for n in range(last_job - (len(KINDS) - 1) * SAMPLE_EVERY, last_job + 1,
-                                                         SAMPLE_EVERY)]
+    first_job = last_job - (len(KINDS) - 1) * SAMPLE_EVERY
+    kept = [totals(samples[n])["rss_mib"] for n in range(first_job, last_job + 1, SAMPLE_EVERY)]
     return sum(kept) / len(kept)
 
 
@@ -163,15 +164,15 @@ def main():
             writer.writerows(rows)
     plot(samples, args.png_file)
     first, last = totals(samples[SAMPLE_EVERY]), totals(samples[JOBS])
+    first_kinds, last_kinds = cycle_rss_mib(samples, len(KINDS) * SAMPLE_EVERY), cycle_rss_mib(samples, JOBS)
     json.dump({"jobs": JOBS, "broadcasts": 50, "alarms": 20, "timeline_errors": status["errors"],
                "pages_loaded": {"after_10": samples[SAMPLE_EVERY][0]["pages_loaded"],
                                 "after_300": samples[JOBS][0]["pages_loaded"]},
                "jobs_started": len(started), "jobs_lost": jobs_lost(started),
                "after_10": first, "after_300": last,
                "rss_ratio": last["rss_mib"] / first["rss_mib"],
-               "rss_first_jobs_mib": cycle_rss_mib(samples, len(KINDS) * SAMPLE_EVERY),
-               "rss_last_jobs_mib": cycle_rss_mib(samples, JOBS),
-               "rss_ratio_by_kind": cycle_rss_mib(samples, JOBS) / cycle_rss_mib(samples, len(KINDS) * SAMPLE_EVERY),
+               "rss_first_jobs_mib": first_kinds, "rss_last_jobs_mib": last_kinds,
+               "rss_ratio_by_kind": last_kinds / first_kinds,
                "growth_kib_per_job": 1024.0 * (last["rss_mib"] - first["rss_mib"]) / (JOBS - SAMPLE_EVERY)},
               sys.stdout, indent=1)
 
