@@ -1,6 +1,6 @@
 """What the terminal adds to video playback: the measuring video (1080p30, one
 minute) played by the terminal through a job and by the bare WebKitGTK window
-from the same page of the reference server, alternating, each in its own Xvfb;
+from the same page of the reference server, in pairs, each in its own Xvfb;
 in one pane, then in the two-screen layout (two panes side by side, equal
 widths; the bare window shows two views the same way). Frames decoded and dropped
 over each video's minute, as the page reads them
@@ -92,7 +92,7 @@ def run_terminal(school, job_id, panes, display):
 
 
 def paired_differences(programs):
-    """CPU of each terminal run less that of the bare run just before it: the machine's
+    """CPU of each terminal run less that of the bare run of its pair: the machine's
     slow swings (other guests of a virtual machine) touch both runs of a pair alike."""
     differences = [terminal["cpu_percent"] - bare["cpu_percent"]
                    for bare, terminal in zip(programs["bare"], programs["terminal"])]
@@ -109,8 +109,10 @@ def main():
     runs = {layout: {"bare": [], "terminal": []} for layout in LAYOUTS}
     try:
         for layout, (job_id, panes) in LAYOUTS.items():
-            for _ in range(args.runs):
-                for name in ("bare", "terminal"):
+            for pair in range(args.runs):
+                # Which program goes first alternates, so that what the second run of a pair
+                # meets (a warm page cache, the first one's leftovers) falls on both alike.
+                for name in ("bare", "terminal") if pair % 2 == 0 else ("terminal", "bare"):
                     with own_display() as display:
                         figures = (run_bare(school, args.bare_window, panes, display) if name == "bare"
                                    else run_terminal(school, job_id, panes, display))

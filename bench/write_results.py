@@ -187,13 +187,13 @@ def playback_section(folder):
              f"The measuring video (`{report['video']}`: 1080p30, one minute, H.264 in MP4, made by "
              "`bench/make-bench-media` with openh264enc; WebKit plays it through GStreamer's avdec_h264) played by "
              "the terminal through a job and by the bare window from the same page of the reference server, each in "
-             f"a fresh Xvfb, {runs} alternating runs, medians. Frames as the page reads them "
+             f"a fresh Xvfb, {runs} pairs of runs, medians. Frames as the page reads them "
              "(`getVideoPlaybackQuality()`), dropped against the "
              f"{report['expected_frames']} frames per pane; CPU of the program and every process it started over "
              "50 s from the moment every pane plays (and of the program's own process alone); RSS at the end of "
              "those 50 s. Two panes: side by side in equal widths (the bare window shows two views the same way). "
-             "CPU is compared within each pair of runs (the bare window, then the terminal): on a shared virtual "
-             "machine the same program's runs spread over several points.", "",
+             "CPU is compared within each pair of runs (the bare window first in the odd pairs, the terminal first "
+             "in the even ones): on a shared virtual machine the same program's runs spread over several points.", "",
              "| Layout | Program | Dropped % | CPU % of a core | of which its own process | RSS MiB | Processes |",
              "|---|---|---|---|---|---|---|"]
     for layout, programs in report["median"].items():
