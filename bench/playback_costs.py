@@ -91,11 +91,10 @@ def run_terminal(school, job_id, panes, display):
         return measure_playback(school, process.pid, panes, since)
 
 
-def paired_differences(programs):
-    """CPU of each terminal run less that of the bare run of its pair: the machine's
-    slow swings (other guests of a virtual machine) touch both runs of a pair alike."""
-    differences = [terminal["cpu_percent"] - bare["cpu_percent"]
-                   for bare, terminal in zip(programs["bare"], programs["terminal"])]
+def paired_differences(programs, key):
+    """`key` (a CPU share) of each terminal run less that of the bare run of its pair: the
+    machine's slow swings (other guests of a virtual machine) touch both runs of a pair alike."""
+    differences = [terminal[key] - bare[key] for bare, terminal in zip(programs["bare"], programs["terminal"])]
     return {"each": differences, "median": statistics.median(differences)}
 
 
@@ -125,7 +124,10 @@ def main():
                         for name, results in programs.items()}
                for layout, programs in runs.items()}
     json.dump({"video": BENCH_VIDEO, "expected_frames": EXPECTED_FRAMES, "median": medians,
-               "paired_cpu_difference": {layout: paired_differences(programs) for layout, programs in runs.items()},
+               "paired_cpu_difference": {layout: paired_differences(programs, "cpu_percent")
+                                         for layout, programs in runs.items()},
+               "paired_own_cpu_difference": {layout: paired_differences(programs, "own_cpu_percent")
+                                             for layout, programs in runs.items()},
                "runs": runs},
               sys.stdout, indent=1)
 

@@ -202,13 +202,19 @@ def playback_section(folder):
             lines.append(f"| {layout} | {name} | {row['dropped_percent']:.2f} | {row['cpu_percent']:.1f} | "
                          f"{row['own_cpu_percent']:.1f} | {row['rss_mib']:.0f} | {row['processes']:.0f} |")
     lines += ["", "| Layout | Dropped, terminal − bare | Target | Met | CPU, terminal − bare (median of the pairs; "
-              "each pair) | Target | Met |", "|---|---|---|---|---|---|---|"]
+              "each pair) | Target | Met | of which the program's own process (median of the pairs; each pair) |",
+              "|---|---|---|---|---|---|---|---|"]
+
+    def paired(name, layout):
+        figures = report[name][layout]
+        return f"{figures['median']:+.1f} points ({', '.join(f'{each:+.1f}' for each in figures['each'])})"
+
     for layout, programs in report["median"].items():
         dropped = programs["terminal"]["dropped_percent"] - programs["bare"]["dropped_percent"]
-        paired = report["paired_cpu_difference"][layout]
-        each = ", ".join(f"{difference:+.1f}" for difference in paired["each"])
+        met = report["paired_cpu_difference"][layout]["median"] <= 1
         lines.append(f"| {layout} | {dropped:+.2f} points | at most +0.5 | {verdict(dropped <= 0.5)} | "
-                     f"{paired['median']:+.1f} points ({each}) | at most +1 | {verdict(paired['median'] <= 1)} |")
+                     f"{paired('paired_cpu_difference', layout)} | at most +1 | {verdict(met)} | "
+                     f"{paired('paired_own_cpu_difference', layout)} |")
     lines += ["", "Every run (frames decoded / dropped per pane):", "",
               "| Layout | Run | Program | Decoded | Dropped | CPU % | own process % | RSS MiB |",
               "|---|---|---|---|---|---|---|---|"]
@@ -291,9 +297,10 @@ def existing_sections(output):
             if line.startswith("## "):
                 current = next((heading for heading, _ in SECTIONS if line.startswith(heading)), None)
                 if current:
-                    sections[current] = [line, ""] + ([f"{measured}, on {processor}."] if measured else [])
+                    sections[current] = [line] + (["", f"{measured}, on {processor}."] if measured else [])
                     continue
-            if current:
+            # One blank line between paragraphs: a kept section comes out as it went in.
+            if current and not (line == "" and sections[current][-1] == ""):
                 sections[current].append(line)
     return sections
 
