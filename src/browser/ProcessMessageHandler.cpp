@@ -29,7 +29,7 @@ void CProcessMessageHandler::OnProcessMessage(const ScriptMessage& message, cons
   } else if (name == "StopMovieEvent" || name == "SendpdfInfo" || name == "FinishPdfDisplay") {
     // The pages may call them; the terminal has nothing to do for them.
   } else if (name == "WriteLog") {
-    LOG(INFO) << tools::LogExcerpt(message.TextArg(0)) << ":" << message.IntArg(1);
+    LOG(INFO) << tools::OneLine(tools::LogExcerpt(message.TextArg(0))) << ":" << message.IntArg(1);
   } else if (name == "ResustContentArea") {
     if (actions) actions->SetContentInset(message.IntArg(0));
   } else if (name == "FileStateNotify") {

@@ -3,8 +3,10 @@
 #include <glog/logging.h>
 
 
+#include "browser/LoadableAddress.h"
 #include "form/Dui_TopBar.h"
 #include "form/OnMainThread.h"
+#include "tools/LogExcerpt.h"
 #include "ui/Controls.h"
 
 namespace form {
@@ -39,11 +41,15 @@ std::unique_ptr<ui::Control> Dui_ContentFrame::CreateControl(const std::string& 
 browser::CCefBrowserUI* Dui_ContentFrame::Pane(const char* name) const { return Find<browser::CCefBrowserUI>(name); }
 
 void Dui_ContentFrame::Load(const char* pane, const std::string& address) const {
-  if (auto* browser = Pane(pane)) browser->LoadURL(address);
+  auto* browser = Pane(pane);
+  if (!browser) return;
+  if (browser::IsLoadableAddress(address)) return browser->LoadURL(address);
+  LOG(ERROR) << "[" << pane << "] 拒绝加载非http(s)地址:" << tools::OneLine(tools::LogExcerpt(address));
+  browser->LoadURL(browser::kBlankPage);
 }
 
 void Dui_ContentFrame::BlankPanes(std::initializer_list<const char*> panes) const {
-  for (const char* pane : panes) Load(pane, "about:blank");
+  for (const char* pane : panes) Load(pane, browser::kBlankPage);
 }
 
 std::vector<const char*> Dui_ContentFrame::PanesOf(terminal::Panes panes) const {
@@ -127,7 +133,7 @@ void Dui_ContentFrame::Blank(std::initializer_list<terminal::Panes> panes) {
   OnMain([&] {
     for (const terminal::Panes group : panes) {
       if (group == terminal::Panes::kLive) m_liveShown = false;
-      for (const char* pane : PanesOf(group)) Load(pane, "about:blank");
+      for (const char* pane : PanesOf(group)) Load(pane, browser::kBlankPage);
     }
   });
 }

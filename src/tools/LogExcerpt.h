@@ -13,4 +13,9 @@ inline constexpr size_t kLogExcerptBytes = 1024;
 // bytes up to a character boundary, followed by its length.
 std::string LogExcerpt(const std::string& text);
 
+// The text with its control characters written out ("\n", "\r", "\t", "\x1b"
+// and the like), so that text from outside stays one log line and cannot pass
+// for lines of the program's own.
+std::string OneLine(const std::string& text);
+
 }  // namespace tools

@@ -155,6 +155,7 @@ TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
       {"FinishPdfDisplay", {}},
       {"WriteLog", {std::string("页面已加载"), 7}},
       {"WriteLog", {12, 3}},
+      {"WriteLog", {std::string("第一行\nE1214 00:00:00 伪造\r\x1b[2K\\"), 4}},
       {"ResustContentArea", {1}},
       {"ResustContentArea", {std::string("1")}},
       {"ResustContentArea", {}},
@@ -167,6 +168,9 @@ TEST_F(BrowserPaneTest, PageCallsReachTheActionsAndStopWithThePane) {
                                                      "SetContentInset 0", "ReportFileState pane_left 2 1"}));
   EXPECT_EQ(log.Count("页面已加载:7"), 1);
   EXPECT_EQ(log.CountAt(google::GLOG_INFO, ":3"), 1);
+  // A page's text stays one line: it cannot pass for a line of the terminal's own.
+  EXPECT_EQ(log.Count("第一行\\nE1214 00:00:00 伪造\\r\\x1b[2K\\\\:4"), 1);
+  EXPECT_EQ(log.Count("\n"), 0);
 
   // A call that arrives after the pane is gone is dropped.
   actions.calls.clear();

@@ -157,6 +157,23 @@ TEST_F(ContentFrameTest, ASingleWebPageIsLoadedItself) {
   EXPECT_NE(Loads("cef_webres_area").back().find("WebResource/content.html"), std::string::npos);
 }
 
+// A page address from the server that is not on the web could read the PC's files
+// or run script: its pane stays blank, and the job runs on.
+TEST_F(ContentFrameTest, OnlyWebAddressesFromTheServerAreLoaded) {
+  for (const std::string address : {"file:///etc/passwd", "data:text/html,<b>x</b>", "javascript:alert(1)",
+                                     "FILE:///home/pupil/notes.txt", "view-source:http://192.0.2.9/"}) {
+    LogCapture log;
+    m_playback->ShowJob(Lists({{address, "page", "1", "", 6}}), Job(1));
+    EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank") << address;
+    EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "[cef_webres_area] 拒绝加载非http(s)地址:" + address), 1) << address;
+    EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob) << address;
+  }
+  LogCapture log;
+  m_playback->ShowJob(Lists({{"HTTPS://192.0.2.9/notice", "通知", "1", "", 6}}), Job(1));
+  EXPECT_EQ(Loads("cef_webres_area").back(), "load HTTPS://192.0.2.9/notice");
+  EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "拒绝加载"), 0);
+}
+
 TEST_F(ContentFrameTest, TwoScreenJobsSplitTheCellByTemplate) {
   ASSERT_EQ(m_frame->FindControl("ver_webres_cell2")->GetPos().Width(), 1600);
   const auto lists = Lists({{"a.jpg", "a", "1", "jpg", 1}}, {{"b.jpg", "b", "2", "jpg", 1}}, {"m.mp3"});

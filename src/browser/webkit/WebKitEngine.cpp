@@ -102,8 +102,10 @@ class WebKitView : public WebView {
   void Configure() {
     WebKitSettings* settings = webkit_web_view_get_settings(m_view);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);
+    // Every page shown comes from the server over the web: a page from a file
+    // must not read other files or reach other sites.
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     // Nothing ever goes back to a page: a page kept for that would hold its
     // decoded images and suspended media until the cache forgot it.
