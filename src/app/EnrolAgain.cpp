@@ -6,13 +6,14 @@
 #include <iostream>
 
 #include "shell/ConfigFile.h"
+#include "shell/DataFolder.h"
 #include "system/Processes.h"
 
 namespace app {
 
 int EnrolAgain(const std::string& exeDir) {
   shell::ConfigFile config;
-  config.Load(exeDir + "basic.ini");
+  config.Load(shell::ChooseDataFolder(exeDir).path + "basic.ini");
   if (!config.ReadProblem().empty()) {
     std::cerr << "无法读取配置文件:" << config.Path() << " " << config.ReadProblem() << std::endl;
     return 1;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "app/CommandLine.h"
 #include "app/DisplaySetup.h"
@@ -37,13 +38,15 @@ int RunTerminal(int argc, const char* const* argv) {
   // Only now, with the lock held: no other terminal's save is under way.
   app.Config().RemoveLeftoverTemporaries();
   shell::StartTerminalLogging(app.WorkDirs());
+  LOG(INFO) << shell::DescribeDataFolder(app.WorkDirs().Data());
   // The settings were read before logging began.
   if (!app.Config().ReadProblem().empty())
     LOG(ERROR) << "无法读取配置文件:" << app.Config().Path() << " " << app.Config().ReadProblem();
   // At start and then at each new day: the terminal may run for months.
-  auto days = std::make_shared<shell::DayFollower>(exeDir, app.WorkDirs().Date(), [exeDir](const std::string& day) {
-    shell::LogIntoDay(exeDir, day);
-  });
+  shell::WorkFolders& folders = app.WorkDirs();
+  auto days = std::make_shared<shell::DayFollower>(
+      folders.Date(), [&folders](const std::string& day) { shell::LogIntoDay(folders, day); },
+      [&folders](const std::string& today, const std::set<std::string>& inUse) { folders.RemoveOldDays(today, inUse); });
   days->Check(tools::TodayAsText());
   ui::RepeatOnMainThread(std::chrono::minutes(1), [days] { days->Check(tools::TodayAsText()); });
   QuitOnStopSignals();

@@ -1,7 +1,5 @@
 #include "app/TerminalStartup.h"
 #include "core/GlobalApp.h"
-#include "shell/SharedFolder.h"
-#include "tools/Paths.h"
 #include "ui/MainLoop.h"
 
 namespace {
@@ -11,7 +9,6 @@ namespace {
 // binding. Static destruction at a normal end removes the day's temporary folder.
 struct StaticStart {
   StaticStart() {
-    shell::ShareWritesWithFolderGroup(tools::ModuleDirectory());
     core::GlobalApp::Instance();
     ui::BindMainThread();
   }

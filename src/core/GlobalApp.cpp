@@ -35,7 +35,7 @@ GlobalApp& GlobalApp::Instance() {
 }
 
 GlobalApp::GlobalApp(const std::string& programFolder)
-    : m_workDirs(programFolder, tools::TodayAsText()),
+    : m_workDirs(shell::ChooseDataFolder(programFolder), tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
       m_serverTime([this]() -> tools::Outcome<std::string> {
@@ -43,7 +43,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
         if (KnownSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
         return m_api.GetServerTime();
       }) {
-  m_config.Load(programFolder + "basic.ini");
+  m_config.Load(m_workDirs.Data().path + "basic.ini");
   m_strExeDir = programFolder;
 }
 

@@ -4,13 +4,13 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <cctype>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace shell {
 namespace {
 
-namespace fs = std::filesystem;
 namespace greg = boost::gregorian;
 
 std::optional<greg::date> DateOf(const std::string& name) {
@@ -26,20 +26,18 @@ std::optional<greg::date> DateOf(const std::string& name) {
 
 }  // namespace
 
-void RemoveOldDatedFolders(const std::string& programFolder, const std::string& today,
+void RemoveOldDatedFolders(const std::vector<const OpenedFolder*>& roots, const std::string& today,
                            const std::set<std::string>& inUse) {
   const auto todayDate = DateOf(today);
   if (!todayDate) return;
   const greg::date oldestKept = *todayDate - greg::days(kDatedFolderKeepDays);
-  for (const char* kind : {"terminal_log", "crash", "Temp"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(programFolder + kind, error)) {
-      const std::string name = entry.path().filename().string();
+  for (const OpenedFolder* root : roots) {
+    if (!root->IsOpen()) continue;
+    for (const auto& name : root->Names()) {
       const auto date = DateOf(name);
-      if (!date || *date >= oldestKept || inUse.count(name) || !entry.is_directory(error)) continue;
-      fs::remove_all(entry.path(), error);
-      if (error) LOG(ERROR) << "删除过期文件夹失败:" << entry.path().string() << " " << error.message();
-      else LOG(INFO) << "删除过期文件夹:" << entry.path().string();
+      if (!date || *date >= oldestKept || inUse.count(name) || !root->HasFolder(name)) continue;
+      if (root->RemoveTree(name)) LOG(INFO) << "删除过期文件夹:" << root->Path() << name;
+      else LOG(ERROR) << "删除过期文件夹失败:" << root->Path() << name << " " << std::strerror(errno);
     }
   }
 }

@@ -85,18 +85,39 @@ ParsedLine Parse(const std::string& rawLine) {
   return parsed;
 }
 
-// The file's lines; none for a missing file; nothing at all when the file is
-// there but cannot be read, which a writer must not take for an empty file.
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? std::optional(std::vector<std::string>()) : std::nullopt;
+// The file's lines, or why they cannot be read. A missing file has none; one
+// that is there but unreadable must not be taken for an empty file by a writer.
+// The folder may be shared with other accounts: a link is never followed, and
+// only a regular file of a bounded size is read (a FIFO would hang the start,
+// a device or a huge file exhaust memory).
+struct Lines {
+  std::optional<std::vector<std::string>> lines;
+  std::string problem;
+};
+
+Lines ReadLines(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {std::vector<std::string>(), std::string()};
+    return {std::nullopt, errno == ELOOP ? "a link, not followed" : std::strerror(errno)};
+  }
+  struct stat info {};
+  std::string problem;
+  if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
+  else if (S_ISDIR(info.st_mode)) problem = std::strerror(EISDIR);
+  else if (!S_ISREG(info.st_mode)) problem = "not a regular file";
+  else if (info.st_size > static_cast<off_t>(IniFile::kMaxFileBytes)) problem = "larger than 64 KiB";
   std::string content;
   char buffer[4096];
   ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<size_t>(n));
-  const bool failed = n < 0;
+  // A file that grows while it is read is held to the bound too.
+  while (problem.empty() && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    content.append(buffer, static_cast<size_t>(n));
+    if (content.size() > IniFile::kMaxFileBytes) problem = "larger than 64 KiB";
+  }
+  if (problem.empty() && n < 0) problem = std::strerror(errno);
   ::close(fd);
-  if (failed) return std::nullopt;
+  if (!problem.empty()) return {std::nullopt, problem};
 
   std::vector<std::string> lines;
   std::istringstream stream(content);
@@ -106,7 +127,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   }
   static const std::string kBom = "\xEF\xBB\xBF";
   if (!lines.empty() && lines[0].compare(0, kBom.size(), kBom) == 0) lines[0].erase(0, kBom.size());
-  return lines;
+  return {std::move(lines), std::string()};
 }
 
 // Writes beside the target, flushes to disk, then renames over it, so a power
@@ -131,7 +152,7 @@ bool ReplaceFile(const std::string& path, const std::string& content) {
 }  // namespace
 
 std::wstring IniFile::Read(const std::wstring& section, const std::wstring& key) const {
-  const auto lines = ReadLines(m_path);
+  const auto lines = ReadLines(m_path).lines;
   if (!lines) return std::wstring();
   bool inSection = false;
   for (const auto& raw : *lines) {
@@ -145,11 +166,7 @@ std::wstring IniFile::Read(const std::wstring& section, const std::wstring& key)
   return std::wstring();
 }
 
-std::string IniFile::ReadProblem() const {
-  errno = 0;
-  if (ReadLines(m_path)) return std::string();
-  return std::strerror(errno);
-}
+std::string IniFile::ReadProblem() const { return ReadLines(m_path).problem; }
 
 void IniFile::RemoveLeftoverTemporaries() const {
   const std::filesystem::path target(m_path);
@@ -157,8 +174,10 @@ void IniFile::RemoveLeftoverTemporaries() const {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
+    struct stat info {};
+    // Another account's save may be under way in a shared folder: only this account's own go.
     if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-        entry.is_regular_file(error)) {
+        ::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
       std::filesystem::remove(entry.path(), error);
     }
   }
@@ -166,13 +185,13 @@ void IniFile::RemoveLeftoverTemporaries() const {
 
 bool IniFile::Write(const std::wstring& section, const IniEntries& entries) const {
   std::lock_guard<std::mutex> guard(g_writeLock);
-  auto read = ReadLines(m_path);
-  if (!read) {
+  Lines read = ReadLines(m_path);
+  if (!read.lines) {
     // Writing now would lose every other section of the file.
-    LOG(ERROR) << "无法读取配置文件，未保存:" << m_path << " " << std::strerror(errno);
+    LOG(ERROR) << "无法读取配置文件，未保存:" << m_path << " " << read.problem;
     return false;
   }
-  std::vector<std::string> lines = std::move(*read);
+  std::vector<std::string> lines = std::move(*read.lines);
 
   // Where the section is, and where its last non-blank line is.
   std::optional<size_t> sectionAt;

@@ -14,6 +14,8 @@ using IniEntries = std::vector<std::pair<std::wstring, std::wstring>>;
 class IniFile {
  public:
   static constexpr size_t kMaxValueChars = 98;
+  // A larger file is refused whole: settings are a few lines.
+  static constexpr size_t kMaxFileBytes = 64 * 1024;
 
   explicit IniFile(std::string path) : m_path(std::move(path)) {}
 
@@ -27,13 +29,13 @@ class IniFile {
   // at ERROR); it is then unchanged.
   bool Write(const std::wstring& section, const IniEntries& entries) const;
 
-  // Why the file cannot be read ("Is a directory", say); empty text when it can
-  // or when it is missing.
+  // Why the file cannot be read ("Is a directory", "a link, not followed", "not
+  // a regular file", "larger than 64 KiB"); empty text when it can or when it is missing.
   std::string ReadProblem() const;
 
   // Removes the temporary files that a save cut short (a kill, a power cut) left
-  // beside the file: only those of its own pattern (name.tmp-XXXXXX), never an
-  // operator's copies.
+  // beside the file: only this account's regular files of its own pattern
+  // (name.tmp-XXXXXX), never an operator's copies.
   void RemoveLeftoverTemporaries() const;
 
  private:

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "shell/DailyLogCap.h"
 #include "shell/DatedFolderRetention.h"
+#include "shell/OpenedFolder.h"
 #include "shell/WorkFolders.h"
 
 namespace shell {
@@ -46,36 +46,38 @@ DailyLogCap* g_dailyCap = nullptr;
 // the crash folder and ends the process.
 void WriteFailure(const char* data, size_t size) { LOG(FATAL) << std::string(data, size); }
 
+// Where glog opens its files: through the descriptor of the folder checked at its
+// opening, so a link planted later in the shared data folder is never followed.
+std::string Destination(const OpenedFolder& folder) { return folder.IsOpen() ? folder.AccessPath() : folder.Path(); }
+
 }  // namespace
 
 void StartTerminalLogging(const WorkFolders& folders) {
-  ApplyCommonSettings(folders.LogFolder());
+  ApplyCommonSettings(Destination(folders.LogFolder()));
   google::InitGoogleLogging("Vireo");
-  google::SetLogDestination(google::GLOG_FATAL, folders.CrashFolder().c_str());
+  google::SetLogDestination(google::GLOG_FATAL, Destination(folders.CrashFolder()).c_str());
   google::InstallFailureSignalHandler();
   google::InstallFailureWriter(&WriteFailure);
   g_dailyCap = new DailyLogCap(google::base::GetLogger(google::GLOG_INFO), kDailyLogCapBytes);
   google::base::SetLogger(google::GLOG_INFO, g_dailyCap);
 }
 
-void LogIntoDay(const std::string& programFolder, const std::string& day) {
-  const std::string logFolder = programFolder + "terminal_log/" + day + "/";
-  const std::string crashFolder = programFolder + "crash/" + day + "/";
-  std::error_code error;
-  for (const auto* folder : {&logFolder, &crashFolder}) std::filesystem::create_directories(*folder, error);
-  LOG(INFO) << "日志转入新的一天:" << logFolder;
+void LogIntoDay(WorkFolders& folders, const std::string& day) {
+  // The previous day's folders stay open until glog no longer names them.
+  const WorkFolders::DayFolders previous = folders.EnterDay(day);
+  LOG(INFO) << "日志转入新的一天:" << folders.LogFolder().Path();
   // The names glog gives files in its log folder: program, host, user, "log", level.
   char host[256] = "";
   gethostname(host, sizeof host - 1);
-  const std::string prefix = logFolder + "Vireo." + host + "." + UserName() + ".log.";
+  const std::string prefix = Destination(folders.LogFolder()) + "Vireo." + host + "." + UserName() + ".log.";
   for (const google::LogSeverity severity : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR})
     google::SetLogDestination(severity, (prefix + google::GetLogSeverityName(severity) + ".").c_str());
-  google::SetLogDestination(google::GLOG_FATAL, crashFolder.c_str());
+  google::SetLogDestination(google::GLOG_FATAL, Destination(folders.CrashFolder()).c_str());
   if (g_dailyCap) g_dailyCap->NewDay();
 }
 
-void StartWatchdogLogging(const std::string& folder) {
-  ApplyCommonSettings(folder);
+void StartWatchdogLogging(const OpenedFolder& folder) {
+  ApplyCommonSettings(Destination(folder));
   google::InitGoogleLogging("Vigilo");
   // Its files are not in dated folders: the library removes those older than the terminal's keep.
   google::EnableLogCleaner(kDatedFolderKeepDays);

@@ -6,6 +6,7 @@
 
 namespace shell {
 
+class OpenedFolder;
 class WorkFolders;
 
 // The terminal: log files in the day's log folder, FATAL entries also in the
@@ -13,13 +14,13 @@ class WorkFolders;
 // day's INFO log capped (DailyLogCap).
 void StartTerminalLogging(const WorkFolders& folders);
 
-// From the next line on, log files in `day`'s log folder below `programFolder`
-// and FATAL entries in its crash folder (both made when missing): a terminal
-// that runs past midnight logs into the new day.
-void LogIntoDay(const std::string& programFolder, const std::string& day);
+// From the next line on, log files in `day`'s log folder and FATAL entries in
+// its crash folder (both made when missing): a terminal that runs past midnight
+// logs into the new day.
+void LogIntoDay(WorkFolders& folders, const std::string& day);
 
-// The watchdog: log files in its own folder, no failure handler.
-void StartWatchdogLogging(const std::string& folder);
+// The watchdog: log files in the data folder itself, no failure handler.
+void StartWatchdogLogging(const OpenedFolder& folder);
 
 void StopLogging();
 

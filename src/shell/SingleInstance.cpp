@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,18 +11,26 @@
 namespace shell {
 namespace {
 
-std::string LockFolder() {
+// The session's own folder; without one, /tmp, which every account can write:
+// there the marker's name carries the account, and a marker another account
+// made (or a link) is not ours to honour.
+std::string LockPath(const std::string& name) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime && *runtime ? std::string(runtime) : std::string("/tmp");
+  if (runtime && *runtime) return std::string(runtime) + "/" + name;
+  return "/tmp/" + name + "." + std::to_string(::geteuid());
 }
 
 }  // namespace
 
 bool IsSecondInstance(const std::string& name) {
-  const std::string path = LockFolder() + "/" + name;
   // Close-on-exec, so programs we start never inherit the marker.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+    ::close(fd);
+    return false;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return false;  // held until the process ends
   const bool heldElsewhere = errno == EWOULDBLOCK;
   ::close(fd);

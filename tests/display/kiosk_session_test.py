@@ -11,6 +11,8 @@ from programs import ReferenceServer, processes_running, registered_terminal, wa
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 KIOSK_SESSION = os.path.join(ROOT, "packaging", "kiosk-session")
 FRAME_TITLE = "校园广播信息发布终端"
+# The top buttons lie in the full-screen frame's top-right 90 x 30 pixels: minimise, mute, close.
+CLOSE_BUTTON_POINT = (1920 - 90 + 75, 15)
 THUMB = (96, 54)
 
 
@@ -74,6 +76,22 @@ class KioskSession(unittest.TestCase):
             subprocess.run(["gst-launch-1.0", "-q", "ximagesrc", "use-damage=false", "num-buffers=1", "!",
                             "videoconvert", "!", "pngenc", "!", "filesink",
                             f"location={os.path.join(screens, 'kiosk_session.png')}"], check=True, timeout=60)
+
+
+        # Nobody at a kiosk can start the terminal again: the session does, whether the
+        # close button ended it or it was killed.
+        vireo = os.path.join(folder.path, "Vireo")
+        for how in ("the close button", "a kill"):
+            ended = processes_running(vireo)
+            if how == "a kill":
+                for pid in ended:
+                    os.kill(pid, signal.SIGKILL)
+            else:
+                x, y = CLOSE_BUTTON_POINT
+                run("xdotool", "mousemove", "--sync", "--window", frame, str(x), str(y), "click", "1")
+            wait_for(lambda: set(processes_running(vireo)) - set(ended), what=f"the terminal back after {how}")
+            frame = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name",
+                                         f"^{FRAME_TITLE}$").split(), what=f"the frame again after {how}")[0]
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -193,6 +194,46 @@ TEST_F(ConfigFileTest, AFileThatCannotBeReadSaysWhy) {
   auto config = Loaded();
   EXPECT_EQ(config->ClientId(), 0);
   EXPECT_EQ(config->ReadProblem(), "Is a directory");
+}
+
+// The folder may be shared with other accounts: what one plants where the settings
+// should be is never followed, read whole or copied into the next save.
+TEST_F(ConfigFileTest, ALinkAFifoOrAnOversizedFileIsRefusedAndNeverCopied) {
+  const fs::path secret = m_dir / "private.txt";
+  std::ofstream(secret) << "[Deploy]\nClientId=9\nBasicAddr=secret:1\n";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    const char* problem;
+  } cases[] = {
+      {"a link to another file", [&] { fs::create_symlink(secret, m_path); }, "a link, not followed"},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", m_path); }, "a link, not followed"},
+      {"a FIFO nobody writes", [&] { ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0); }, "not a regular file"},
+      {"a file over 64 KiB", [&] { WriteFile("[Deploy]\nClientId=4\n" + std::string(64 * 1024, ';')); },
+       "larger than 64 KiB"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(m_path);
+    c.plant();
+    LogCapture log;
+    auto config = Loaded();
+    EXPECT_EQ(config->ReadProblem(), c.problem) << c.what;
+    EXPECT_EQ(config->ClientId(), 0) << c.what;
+    EXPECT_EQ(config->GetBasicAddr(), L"") << c.what;
+    config->SetClientId(5);
+    config->Save();
+    EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "无法读取配置文件，未保存:" + m_path + " " + c.problem), 1) << c.what;
+  }
+  std::ifstream kept(secret);
+  std::stringstream content;
+  content << kept.rdbuf();
+  EXPECT_EQ(content.str(), "[Deploy]\nClientId=9\nBasicAddr=secret:1\n") << "the link's target is untouched";
+  // At the bound exactly, the file is read.
+  fs::remove(m_path);
+  const std::string head = "[Deploy]\nClientId=4\n";
+  WriteFile(head + std::string(64 * 1024 - head.size(), ';'));
+  EXPECT_EQ(Loaded()->ReadProblem(), "");
+  EXPECT_EQ(Loaded()->ClientId(), 4);
 }
 
 }  // namespace

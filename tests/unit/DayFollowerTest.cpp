@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/WorkFolders.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,8 +19,11 @@ TEST(DayFollower, ANewDayMovesTheLogsAndOldDaysGoButNotTheStartDay) {
   const fs::path root = fs::temp_directory_path() / ("vireo-days-" + std::to_string(getpid()));
   for (const char* kind : {"terminal_log", "crash", "Temp"})
     for (const char* day : {"20261001", "20261101", "20261102"}) fs::create_directories(root / kind / day);
+  shell::WorkFolders folders({root.string() + "/", false}, "20261101");
   std::vector<std::string> movedInto;
-  shell::DayFollower days(root.string() + "/", "20261101", [&](const std::string& day) { movedInto.push_back(day); });
+  shell::DayFollower days(
+      "20261101", [&](const std::string& day) { movedInto.push_back(day); },
+      [&](const std::string& today, const std::set<std::string>& inUse) { folders.RemoveOldDays(today, inUse); });
 
   days.Check("20261101");
   EXPECT_TRUE(movedInto.empty()) << "the start day logs where it began";
