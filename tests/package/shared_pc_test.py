@@ -14,10 +14,10 @@ import tempfile
 import time
 import unittest
 
+from programs import WAIT_SECONDS, wait_for
 from throwaway_root import PackageTestCase
 
 PUPIL, TEACHER = 2001, 2002
-WAIT_SECONDS = 30
 SECRET = "the teacher's private marks\n"
 
 # Run as the pupil: tries to change each path given, prints those it could change.
@@ -43,16 +43,6 @@ print(json.dumps(changed))
 def digest(path):
     with open(path, "rb") as content:
         return hashlib.sha256(content.read()).hexdigest()
-
-
-def wait_for(predicate, what):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
 
 
 class SharedPc(PackageTestCase):
@@ -125,7 +115,7 @@ class SharedPc(PackageTestCase):
                 raise AssertionError(f"the terminal ended: {texts[-1]}")
             return any(log_text in text for text in texts)
         try:
-            wait_for(logged, log_text)
+            wait_for(logged, what=log_text)
         finally:
             terminal.send_signal(signal.SIGTERM)
             terminal.wait(timeout=WAIT_SECONDS)
