@@ -21,14 +21,15 @@ namespace {
 // already set stands.
 void KeepTimeZoneOfStart() { setenv("TZ", ":/etc/localtime", 0); }
 
-void ApplyCommonSettings(const std::string& logFolder) {
+void ApplyCommonSettings() {
   KeepTimeZoneOfStart();
   FLAGS_minloglevel = google::GLOG_INFO;
   FLAGS_logbufsecs = 0;
   FLAGS_max_log_size = 60;
   FLAGS_stop_logging_if_full_disk = true;
-  FLAGS_log_dir = logFolder;
 }
+
+constexpr google::LogSeverity kFileLevels[] = {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR};
 
 // As glog names the user in its files.
 std::string UserName() {
@@ -46,16 +47,31 @@ DailyLogCap* g_dailyCap = nullptr;
 // the crash folder and ends the process.
 void WriteFailure(const char* data, size_t size) { LOG(FATAL) << std::string(data, size); }
 
-// Where glog opens its files: through the descriptor of the folder checked at its
+// Where glog opens its files: through the descriptor of a folder checked at its
 // opening, so a link planted later in the shared data folder is never followed.
-std::string Destination(const OpenedFolder& folder) { return folder.IsOpen() ? folder.AccessPath() : folder.Path(); }
+// Without the folder no file at all (stderr still has the errors): empty text
+// turns a level's files off, where a path could lead through a planted link.
+std::string Destination(const OpenedFolder& folder, const std::string& name) {
+  return folder.IsOpen() ? folder.AccessPath() + name : std::string();
+}
+
+void LogInto(const OpenedFolder& logFolder, const OpenedFolder& crashFolder) {
+  // The names glog gives files in its log folder: program, host, user, "log", level.
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  const std::string prefix = std::string("Vireo.") + host + "." + UserName() + ".log.";
+  for (const google::LogSeverity severity : kFileLevels)
+    google::SetLogDestination(severity,
+                              Destination(logFolder, prefix + google::GetLogSeverityName(severity) + ".").c_str());
+  google::SetLogDestination(google::GLOG_FATAL, Destination(crashFolder, "").c_str());
+}
 
 }  // namespace
 
 void StartTerminalLogging(const WorkFolders& folders) {
-  ApplyCommonSettings(Destination(folders.LogFolder()));
+  ApplyCommonSettings();
   google::InitGoogleLogging("Vireo");
-  google::SetLogDestination(google::GLOG_FATAL, Destination(folders.CrashFolder()).c_str());
+  LogInto(folders.LogFolder(), folders.CrashFolder());
   google::InstallFailureSignalHandler();
   google::InstallFailureWriter(&WriteFailure);
   g_dailyCap = new DailyLogCap(google::base::GetLogger(google::GLOG_INFO), kDailyLogCapBytes);
@@ -65,20 +81,17 @@ void StartTerminalLogging(const WorkFolders& folders) {
 void LogIntoDay(WorkFolders& folders, const std::string& day) {
   // The previous day's folders stay open until glog no longer names them.
   const WorkFolders::DayFolders previous = folders.EnterDay(day);
-  LOG(INFO) << "日志转入新的一天:" << folders.LogFolder().Path();
-  // The names glog gives files in its log folder: program, host, user, "log", level.
-  char host[256] = "";
-  gethostname(host, sizeof host - 1);
-  const std::string prefix = Destination(folders.LogFolder()) + "Vireo." + host + "." + UserName() + ".log.";
-  for (const google::LogSeverity severity : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR})
-    google::SetLogDestination(severity, (prefix + google::GetLogSeverityName(severity) + ".").c_str());
-  google::SetLogDestination(google::GLOG_FATAL, Destination(folders.CrashFolder()).c_str());
+  LOG(INFO) << "日志转入新的一天:" << folders.Data().path << "terminal_log/" << day << "/";
+  LogInto(folders.LogFolder(), folders.CrashFolder());
   if (g_dailyCap) g_dailyCap->NewDay();
 }
 
 void StartWatchdogLogging(const OpenedFolder& folder) {
-  ApplyCommonSettings(Destination(folder));
+  ApplyCommonSettings();
+  FLAGS_log_dir = Destination(folder, "");
   google::InitGoogleLogging("Vigilo");
+  if (!folder.IsOpen())
+    for (const google::LogSeverity severity : kFileLevels) google::SetLogDestination(severity, "");
   // Its files are not in dated folders: the library removes those older than the terminal's keep.
   google::EnableLogCleaner(kDatedFolderKeepDays);
 }

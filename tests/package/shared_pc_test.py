@@ -177,6 +177,16 @@ for folder in ("Temp", os.path.join("Temp", {teacher!r}), "terminal_log"):
             mode = os.lstat(os.path.join(self.data, "terminal_log", today, text_file)).st_mode
             self.assertEqual(mode & 0o022, 0, text_file)
 
+    def test_linked_log_and_crash_folders_are_never_written_through(self):
+        homework = os.path.join(self.home, "homework")
+        self.plant(f"""
+for kind in ("terminal_log", "crash"):
+    os.symlink({homework!r}, os.path.join(data, kind))
+""")
+        log_folder = os.path.join(self.data, "terminal_log")
+        self.run_teachers_terminal_until(f"创建文件夹失败:{log_folder} not a folder (a link or a file)")
+        self.assert_teachers_files_untouched()
+
     def test_settings_that_would_hang_or_exhaust_the_start_are_refused(self):
         basic = os.path.join(self.data, "basic.ini")
         for planting, problem in (("os.mkfifo(os.path.join(data, 'basic.ini'))", "not a regular file"),
