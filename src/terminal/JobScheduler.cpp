@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <utility>
 
 #include <stdexcept>
 
@@ -169,7 +170,7 @@ void JobScheduler::NotifyJobDone() {
   LOG(INFO) << "Enter NotifyJobDone";
   try {
     m_host.CancelJobTimer();
-    const NowPlaying now = m_host.Playing();
+    NowPlaying now = m_host.Playing();
     if (now.alarm) {
       LOG(INFO) << "正在报警中，HandleTodayJobUpdate 暂不通知处理定时任务。";
       return;
@@ -180,17 +181,30 @@ void JobScheduler::NotifyJobDone() {
     }
     const std::vector<JobEntry> jobs = TodayJobs();
     int jobId = 0, level = 0;
+    bool begun = false;
     if (!jobs.empty()) {
       // Asked once: a day with many jobs over would otherwise ask for each of them.
       const sys::ServerClock reading = ClockOf(m_serverTime());
       for (size_t i = 0; i < jobs.size(); ++i) {
-        if (JobWindow(reading, jobs[i].BootTime, jobs[i].StopTime).first == -1) continue;
+        const int untilStart = JobWindow(reading, jobs[i].BootTime, jobs[i].StopTime).first;
+        if (untilStart == -1) continue;
         jobId = jobs[i].Id;
         level = jobs[i].Level;
+        begun = untilStart == 0;
         std::lock_guard<std::mutex> guard(m_lock);
         m_nCurJobIndex = static_cast<int>(i);
         break;
       }
+    }
+    if (m_shownJobId != 0) {
+      // A list sent again, or edited elsewhere, must not take the screen from the job that shows.
+      if (jobId == m_shownJobId && begun && now.playState == kPlayJob) {
+        LOG(INFO) << "当前任务仍应播放，继续:" << jobId;
+        ArmJobEdge(false);
+        return;
+      }
+      StopShownJob();
+      now = m_host.Playing();
     }
     switch (BroadcastArbiter::ForJob(now, jobId, level)) {
       case JobVerdict::kHeldByBroadcast:
@@ -245,6 +259,7 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
 }
 
 void JobScheduler::ArmJobEdge(bool isStart) {
+  const unsigned endWait = isStart ? 0 : ++m_endWait;
   try {
     JobEntry entry;
     {
@@ -255,35 +270,40 @@ void JobScheduler::ArmJobEdge(bool isStart) {
     const sys::ServerClock clock = ClockOf(reading.text);
     const int seconds = isStart ? JobWindow(clock, entry.BootTime, entry.StopTime).first
                                 : clock.SecondsUntilTime(entry.StopTime);
-    ArmJobTimer(reading, seconds, isStart);
+    ArmJobTimer(reading, seconds, isStart, endWait);
   } catch (const std::exception& e) {
     LOG(ERROR) << (isStart ? "任务开始时间无法计算，稍后重试:" : "任务结束时间无法计算，稍后重试:") << e.what();
-    m_host.ArmJobTimer(kJobStepRetry, [this, isStart](TimerEnd end) {
+    m_host.ArmJobTimer(kJobStepRetry, [this, isStart, endWait](TimerEnd end) {
       if (end == TimerEnd::kExpired) ArmJobEdge(isStart);
-      else if (end == TimerEnd::kCancelled && !isStart) m_host.StopJob();
+      else if (end == TimerEnd::kCancelled && !isStart && endWait == m_endWait) StopShownJob();
     });
   }
 }
 
-void JobScheduler::ArmJobTimer(const ServerReading& reading, int seconds, bool isStart) {
+void JobScheduler::ArmJobTimer(const ServerReading& reading, int seconds, bool isStart, unsigned endWait) {
   // Rounded up: a job never starts before its second.
   const auto delay = std::chrono::ceil<std::chrono::milliseconds>(
       reading.secondBegan + std::chrono::seconds(seconds) - m_localNow());
   m_host.ArmJobTimer(std::max(delay, std::chrono::milliseconds(0)),
-                     [this, isStart](TimerEnd end) { JobTimerHandler(end, isStart); });
+                     [this, isStart, endWait](TimerEnd end) { JobTimerHandler(end, isStart, endWait); });
 }
 
-void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
+void JobScheduler::StopShownJob() {
+  if (std::exchange(m_shownJobId, 0) != 0) m_host.StopJob();
+}
+
+void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait) {
   try {
     if (end == TimerEnd::kCancelled) {
-      // Ended early by a new step: a shown job stops; a job still waiting for its
-      // start has shown nothing, and a stop would report the last job shown.
-      if (!isStart) m_host.StopJob();
+      // Ended early (a broadcast's pause, say): a shown job stops; a job still
+      // waiting for its start has shown nothing, and a stop would report the
+      // last job shown.
+      if (!isStart && endWait == m_endWait) StopShownJob();
       return;
     }
     if (end == TimerEnd::kFailed) return;
     if (!isStart) {
-      m_host.StopJob();
+      StopShownJob();
       NotifyJobDone();
       return;
     }
@@ -293,6 +313,7 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart) {
       entry = CurrentJobLocked();
     }
     m_host.ShowJob(CurrentPlayLists(), entry.detail);
+    m_shownJobId = entry.Id;
     ArmJobEdge(false);
   } catch (const std::exception& e) {
     // A job that cannot go on must not stop the schedule.

@@ -69,7 +69,8 @@ class JobScheduler {
   void ReplaceDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live);
 
   // 13/3005: the list replaced, the index reset, then a step (which cancels a
-  // pending wait, and so stops a job that shows).
+  // pending wait: a job that shows goes on while it is still the pick, any
+  // other stops).
   void HandleTodayJobUpdate(const std::string& body);
   // 13/3053: the list and the live stream replaced; the video page while a stream
   // runs, else a step on a terminal that runs jobs.
@@ -84,7 +85,9 @@ class JobScheduler {
   // The step: the first job in list order whose end lies ahead is picked; its
   // detail is asked for when the arbiter lets it interrupt what plays. Held off
   // while the alarm sounds or a live stream runs. One reading of the server's
-  // time serves the whole walk.
+  // time serves the whole walk. A job that shows goes on when it is the pick
+  // again (its end armed anew from the list); otherwise it stops first, so the
+  // pick is weighed against what really shows.
   void NotifyJobDone();
   // The step on the job timer's thread.
   void DispatchNotifyJobDone();
@@ -105,8 +108,11 @@ class JobScheduler {
 
  private:
   // The job timer: the start time shows the job and arms its end; the end stops
-  // it and runs a step; a cancelled wait stops what shows.
-  void JobTimerHandler(TimerEnd end, bool isStart);
+  // it and runs a step; a cancelled end wait stops what shows, unless a step has
+  // settled the shown job since (`endWait` is no longer the latest).
+  void JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait);
+  // Stops the shown job, once.
+  void StopShownJob();
 
   // The server tells its time in whole seconds. Both clocks are taken to tick
   // together (both set by NTP), so the server's second of a reading began when
@@ -117,7 +123,7 @@ class JobScheduler {
     std::chrono::system_clock::time_point secondBegan;
   };
   ServerReading ReadServerTime() const;
-  void ArmJobTimer(const ServerReading& reading, int seconds, bool isStart);
+  void ArmJobTimer(const ServerReading& reading, int seconds, bool isStart, unsigned endWait);
   // Arms the picked job's start or end from a fresh reading of the server's time;
   // without one, tries again after kJobStepRetry, so that one failed reading
   // neither loses a job nor leaves one showing past its end.
@@ -133,6 +139,10 @@ class JobScheduler {
   payloads::LiveInfo m_live;
   int m_nCurJobIndex = -1;
   payloads::PlayLists m_playLists;
+  // The timer's thread alone: the job that shows (0 while none), and the latest
+  // end wait, the only one whose cancellation may stop it.
+  int m_shownJobId = 0;
+  unsigned m_endWait = 0;
 };
 
 }  // namespace terminal

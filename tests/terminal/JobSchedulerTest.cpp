@@ -290,23 +290,48 @@ TEST_F(JobSchedulerTest, AWholeDayRunsEachJobFromItsStartToItsEnd) {
   EXPECT_EQ(scheduler.CurrentJobIndex(), 2);
 }
 
-// The new list's step cancels the wait of the job that shows; the cancelled wait
-// ends after the step, so the pick is still weighed against the shown job.
-TEST_F(JobSchedulerTest, AJobListUpdateStopsTheShownJobAndResetsTheIndex) {
-  Day({{4, "08:00:00", "08:40:00", 3}});
-  StepAt("08:10:00");
-  DetailArrives(MakeDetail(4, 3));
-  host.Expire(clock);
-  ASSERT_EQ(host.playing.priority, 6);
-  host.calls.clear();
-  scheduler.HandleTodayJobUpdate(JobList({{7, "08:00:00", "09:00:00", 3}}));
-  EXPECT_EQ(host.calls, Calls{"clock"}) << "a level-3 pick is weighed against 6";
-  host.RunEnded();
-  EXPECT_EQ(host.calls, (Calls{"clock", "stop job"}));
-  EXPECT_EQ(scheduler.CurrentJobIndex(), 0);
-  scheduler.HandleTodayJobUpdate(JobList({{8, "07:00:00", "07:30:00", 1}}));
-  EXPECT_EQ(scheduler.CurrentJobIndex(), -1);
-  EXPECT_EQ(log.Count("刷新任务队列:"), 2);
+// The server sends the day's list again whenever it changes. The job that shows
+// goes on while it is still the pick and due, its end armed from the new list;
+// any other pick stops it at once (one stop report), so that the pick is weighed
+// against what really shows, not against a job about to stop.
+TEST_F(JobSchedulerTest, AJobListUpdateKeepsTheShownJobWhileItIsStillDue) {
+  struct Case {
+    const char* name;
+    std::vector<Job> list;
+    Calls step;
+  };
+  const Case cases[] = {
+      {"the same list again", {{4, "08:00:00", "08:40:00", 3}}, Calls{"arm 1800"}},
+      {"its end moved", {{4, "08:00:00", "09:00:00", 3}, {5, "09:00:00", "09:30:00", 1}}, Calls{"arm 3000"}},
+      {"another job first", {{7, "08:00:00", "09:00:00", 3}, {4, "08:00:00", "08:40:00", 3}},
+       Calls{"stop job", "query 7", "clock"}},
+      {"its start moved ahead", {{4, "08:30:00", "08:40:00", 3}}, Calls{"stop job", "query 4", "clock"}},
+      {"gone from the list", {{8, "07:00:00", "07:30:00", 1}}, Calls{"stop job", "clock"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture caseLog;
+    Day({{4, "08:00:00", "08:40:00", 3}});
+    StepAt("08:10:00");
+    DetailArrives(MakeDetail(4, 3));
+    host.Expire(clock);
+    ASSERT_EQ(host.playing.priority, 6);
+    host.calls.clear();
+    scheduler.HandleTodayJobUpdate(JobList(c.list));
+    host.RunEnded();  // the cancelled wait ends after the step: it must not stop the job again
+    EXPECT_EQ(host.calls, c.step);
+    EXPECT_EQ(caseLog.Count("刷新任务队列:"), 1);
+    // Whatever runs on ends on the new list's time, with one stop.
+    if (c.step.front().rfind("arm", 0) == 0) {
+      host.calls.clear();
+      host.Expire(clock);
+      EXPECT_EQ(host.calls.front(), "stop job");
+      EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "stop job"), 1);
+    }
+    host.playing = {};
+    host.CancelJobTimer();
+    host.RunEnded();
+  }
 }
 
 // The shown job's end wait, cancelled, stops it (above); a start wait has shown nothing to stop.
