@@ -1,5 +1,6 @@
 """The real Vireo, headless, from a temporary program folder, against the reference server."""
 
+import json
 import os
 import signal
 import time
@@ -37,6 +38,40 @@ class RegisteredTerminal(TerminalAgainstServer):
         self.assertIn("BasicAddr=\n", stored)
         self.assertIn("type=22", stored)
         self.assertIn("程序退出", self.folder.log_text())
+
+
+class EditedSchedule(TerminalAgainstServer):
+    """The server sends the day's list again whenever someone edits the schedule."""
+
+    JOB = {"OrderNo": 1, "Id": 5, "Name": "早间通知", "BootTime": "00:00:01", "StopTime": "23:59:59", "Level": 2}
+
+    def job_reports(self):
+        """(State, job id) of each job report the terminal sent, in order."""
+        bodies = [json.loads(packet["body"]) for packet in self.server.admin("/admin/terminals/latest/received")
+                  if (packet["main_type"], packet["sub_type"]) == (13, 3055)]
+        return [(body["State"], body["BCID"]) for body in bodies if body["Type"] == 1 and not body["FileID"]]
+
+    def send_list(self):
+        self.server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": 3005, "body": [self.JOB]})
+
+    def test_the_same_list_again_leaves_the_job_on_screen(self):
+        terminal = self.folder.start()
+        self.folder.wait_for_log("Enter NotifyJobDone")  # logged in
+        self.send_list()
+        content_page = "[cef_webres_area] 加载:http://" + self.server.basic_address + "/WebResource/content.html"
+        self.folder.wait_for_log(content_page)
+        self.send_list()
+        # Either the job goes on, or (the fault) it is stopped and reported so.
+        kept, reported = "当前任务仍应播放，继续:5", "状态更新："
+        wait_for(lambda: kept in self.folder.log_text() or reported in self.folder.log_text(),
+                 what="the second list handled")
+        self.assertFalse(reported in self.folder.log_text(), "the job due now was stopped and reported")
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+        self.assertEqual(self.job_reports(), [])
+        log = self.folder.log_text()
+        self.assertEqual(log.count(content_page), 1, "its page loaded once")
+        self.assertEqual(log.count("/editor/clock.html"), 2 * 2, "the clock page at login and at the first list only (each asked and loaded)")
 
 
 TIME_API = "/api/manage/getservertime"
