@@ -74,9 +74,10 @@ void Playback::ShowLive(const std::string& livePath) {
 }
 
 void Playback::StopLive() {
-  m_live = false;
+  const bool wasLive = std::exchange(m_live, false);
   m_display.Blank({Panes::kLive});
-  Report(payloads::kStopped, payloads::kReportLive);
+  // Every live update stops the view first: only one that showed is reported stopped.
+  if (wasLive) Report(payloads::kStopped, payloads::kReportLive);
 }
 
 void Playback::ShowAudio(const payloads::AudioBroadcast& broadcast) {

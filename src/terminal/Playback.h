@@ -33,6 +33,7 @@ class Playback {
   // A broadcast that holds the display keeps it and its state: the job's end only takes what the job held.
   void StopJob();
   void ShowLive(const std::string& livePath);
+  // Reported stopped only when a live view showed.
   void StopLive();
   void ShowAudio(const payloads::AudioBroadcast& broadcast);
   // Also a page's own stop: reported only while a broadcast played.

@@ -128,6 +128,7 @@ TEST_F(PlaybackTest, EachStartAndStopSetsTheStateAndBlanksItsPanes) {
 TEST_F(PlaybackTest, StartsAndStopsAreReportedOnlyForWhatStarted) {
   playback.StopJob();
   playback.StopAudio();
+  playback.StopLive();  // as every live update does before it shows the new state
   EXPECT_TRUE(reports.empty());
   playback.ShowJob(Lists(), Job(1));
   playback.StopJob();
