@@ -2,11 +2,32 @@
 
 #include <glog/logging.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+
 #include "payloads/JsonUtil.h"
+#include "tools/LogExcerpt.h"
 
 namespace terminal {
 namespace {
 
+constexpr long kClockWarningMinutes = 10;
+
+// Minutes that the server's time "YYYY-MM-DD hh:mm:ss", read as a time of this
+// PC's zone, lies ahead of `localNow`; nothing when the text does not read.
+std::optional<long> MinutesAhead(const std::string& serverTime, std::chrono::system_clock::time_point localNow) {
+  std::tm wall{};
+  std::istringstream text(serverTime);
+  text >> std::get_time(&wall, "%Y-%m-%d %H:%M:%S");
+  if (text.fail()) return std::nullopt;
+  wall.tm_isdst = -1;
+  const std::time_t server = std::mktime(&wall);
+  if (server == -1) return std::nullopt;
+  return static_cast<long>(server - std::chrono::system_clock::to_time_t(localNow)) / 60;
+}
 
 const char* RegistrationFailure(int code) {
   switch (code) {
@@ -49,6 +70,7 @@ void Session::HandleLogin(const std::string& body) {
     // whatever the server sent, or the screen stays on the bare desktop.
     const bool readable = static_cast<bool>(payloads::ReadLoginReply(body, state));
     if (readable) {
+      WarnIfClocksDiffer(state.Time);
       m_host.BeginDay(std::move(state.todayJobs), state.live);
       state.todayJobs.clear();
       std::lock_guard<std::mutex> guard(m_lock);
@@ -72,6 +94,13 @@ void Session::HandleLogin(const std::string& body) {
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleLogin异常:" << e.what();
   }
+}
+
+void Session::WarnIfClocksDiffer(const std::string& serverTime) const {
+  const auto ahead = MinutesAhead(serverTime, m_localNow());
+  if (!ahead || std::labs(*ahead) <= kClockWarningMinutes) return;
+  LOG(WARNING) << "服务器时间与本机时间相差" << *ahead << "分钟(服务器:" << tools::OneLine(tools::LogExcerpt(serverTime))
+               << ")，页面显示本机时间，顶栏显示服务器时间：请把本机的时区和时间设为学校所在地的";
 }
 
 void Session::HandleClientInfoUpdate(const std::string& body) {

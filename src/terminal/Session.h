@@ -7,6 +7,8 @@
 // owner carries out what they decide through SessionHost.
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,7 +44,11 @@ class SessionHost {
 
 class Session {
  public:
-  Session(SessionHost& host, shell::ConfigFile& config) : m_host(host), m_config(config) {}
+  using LocalClock = std::function<std::chrono::system_clock::time_point()>;
+
+  // `localNow` is this PC's clock, which the pages show.
+  Session(SessionHost& host, shell::ConfigFile& config, LocalClock localNow = std::chrono::system_clock::now)
+      : m_host(host), m_config(config), m_localNow(std::move(localNow)) {}
 
   // 11/1001: a client id is stored and logged in with; -1, -2, -4, -5 explain
   // themselves in a message box; anything else does nothing.
@@ -67,9 +73,13 @@ class Session {
 
  private:
   void EndProgram(const char* reason);
+  // The pages show this PC's time, the bar the server's: hours apart when the
+  // PC's time zone is not the school's.
+  void WarnIfClocksDiffer(const std::string& serverTime) const;
 
   SessionHost& m_host;
   shell::ConfigFile& m_config;
+  const LocalClock m_localNow;
   std::atomic<bool> m_bRegistered{false};
   mutable std::mutex m_lock;  // m_state: the rules' thread writes it, others read it
   payloads::TerminalState m_state;

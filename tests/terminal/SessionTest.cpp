@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
+#include <ctime>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "LogCapture.h"
@@ -111,6 +114,39 @@ TEST_F(SessionTest, ALoginShowsTheDeviceAndResumesItsDay) {
 }
 
 // The first reply of a start, unreadable: nothing was shown before it, so the frame must show now.
+// The pages show the PC's time and the bar the server's: a PC whose time zone is
+// not the school's shows two times hours apart, which the log must say.
+TEST_F(SessionTest, ALoginSaysOnceWhenTheServersTimeAndThePcsDiffer) {
+  std::tm wall{};
+  std::istringstream("2026-12-12 08:00:00") >> std::get_time(&wall, "%Y-%m-%d %H:%M:%S");
+  wall.tm_isdst = -1;
+  const auto serverWallClock = std::chrono::system_clock::from_time_t(std::mktime(&wall));
+  const struct {
+    std::chrono::minutes pcAhead;
+    const char* time;
+    int warnings;
+  } cases[] = {
+      {std::chrono::minutes(0), "2026-12-12 08:00:00", 0},
+      {std::chrono::minutes(-9), "2026-12-12 08:00:00", 0},
+      {std::chrono::minutes(11), "2026-12-12 08:00:00", 1},
+      {std::chrono::hours(-8), "2026-12-12 08:00:00", 1},
+      {std::chrono::hours(8), "not a time", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pcAhead.count());
+    terminal::Session timed(host, config, [&] { return serverWallClock + c.pcAhead; });
+    std::string body = kLogin;
+    body.replace(body.find("2026-12-12 08:00:00"), 19, c.time);
+    LogCapture log;
+    EXPECT_EQ(Run([&] { timed.HandleLogin(body); }).back(), "resume display") << "the login goes on";
+    EXPECT_EQ(log.CountAt(google::GLOG_WARNING, "服务器时间与本机时间相差"), c.warnings);
+  }
+  LogCapture log;
+  terminal::Session late(host, config, [&] { return serverWallClock - std::chrono::hours(2); });
+  late.HandleLogin(kLogin);
+  EXPECT_EQ(log.CountAt(google::GLOG_WARNING, "服务器时间与本机时间相差120分钟(服务器:2026-12-12 08:00:00)"), 1);
+}
+
 TEST_F(SessionTest, AFirstLoginReplyThatCannotBeReadStillShowsTheFrame) {
   for (const char* body : {R"({"DeviceRt":{"Id":7,"DeviceName":"一号楼大厅","Volume":35},"Time":"",)"
                            R"("TodayJob":[],"LiveJob":{"State":1,"LivePath":null}})",
