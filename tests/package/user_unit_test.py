@@ -77,7 +77,9 @@ class UserUnit(unittest.TestCase):
         second = wait_for(lambda: (pid := self.main_pid()) not in (0, first) and pid, timeout=15,
                           what="the terminal again")
         self.assertLess(time.monotonic() - killed_at, 10)
-        self.assertEqual(processes_running(os.path.join(PROGRAM, "Vireo")), [second])
+        # systemd names the new main process as it forks it, before it runs the terminal.
+        wait_for(lambda: processes_running(os.path.join(PROGRAM, "Vireo")) == [second],
+                 what="the new terminal alone")
         # The killed run's watchdog went with it; the new run starts its own.
         wait_for(lambda: len(processes_running(vigilo)) == 1, what="one watchdog")
 
