@@ -38,11 +38,17 @@ GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(shell::ChooseDataFolder(programFolder), tools::TodayAsText()),
       m_tcpLink(net::TcpLink::Create(LinkHooks())),
       m_api(*this),
-      m_serverTime([this]() -> tools::Outcome<std::string> {
-        // Asked every few seconds: an unknown site must not start a discovery each time.
-        if (KnownSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
-        return m_api.GetServerTime();
-      }) {
+      m_serverTime(
+          [this]() -> tools::Outcome<std::string> {
+            // Asked every few seconds: an unknown site must not start a discovery each time.
+            if (KnownSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
+            return m_api.GetServerTime();
+          },
+          sys::kServerTimeRefresh,
+          // The armed start or end went by the old time.
+          [this](std::chrono::seconds) {
+            ToRules([](terminal::Rules& rules) { rules.HandleServerClockCorrected(); });
+          }) {
   m_config.Load(m_workDirs.Data().path + "basic.ini");
   m_strExeDir = programFolder;
 }

@@ -9,8 +9,11 @@ namespace sys {
 
 namespace pt = boost::posix_time;
 
-ServerTimeFeed::ServerTimeFeed(Reader serverTime, std::chrono::milliseconds refresh)
-    : m_serverTime(std::move(serverTime)), m_refresh(refresh), m_thread([this] { Run(); }) {}
+ServerTimeFeed::ServerTimeFeed(Reader serverTime, std::chrono::milliseconds refresh, Corrected corrected)
+    : m_serverTime(std::move(serverTime)),
+      m_refresh(refresh),
+      m_corrected(std::move(corrected)),
+      m_thread([this] { Run(); }) {}
 
 ServerTimeFeed::~ServerTimeFeed() {
   {
@@ -61,9 +64,22 @@ void ServerTimeFeed::ReadNow() {
   const auto middleSteady = askedSteady + (answeredSteady - askedSteady) / 2;
   const auto middleSystem = askedSystem + (answeredSteady - askedSteady) / 2;
   const auto intoSecond = middleSystem - std::chrono::floor<std::chrono::seconds>(middleSystem);
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_reading = reading;
-  m_secondBegan = middleSteady - std::chrono::duration_cast<SteadyClock::duration>(intoSecond);
+  const auto secondBegan = middleSteady - std::chrono::duration_cast<SteadyClock::duration>(intoSecond);
+  std::optional<std::chrono::seconds> shift;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_reading) {
+      const auto foretold =
+          *m_reading + pt::milliseconds(std::chrono::round<std::chrono::milliseconds>(secondBegan - m_secondBegan).count());
+      shift = std::chrono::seconds((*reading - foretold).total_seconds());
+    }
+    m_reading = reading;
+    m_secondBegan = secondBegan;
+  }
+  if (shift && std::chrono::abs(*shift) > kServerClockStep) {
+    LOG(WARNING) << "服务器时间已校正:" << shift->count() << "秒";
+    if (m_corrected) m_corrected(*shift);
+  }
 }
 
 }  // namespace sys

@@ -2,7 +2,9 @@
 // The terminal's one reading of the server's clock. A worker asks the time API
 // every ten seconds; between readings the server's time is the last good reading
 // advanced by the steady clock, so no reader ever waits on HTTP. A failed or
-// garbled answer keeps the last good reading.
+// garbled answer keeps the last good reading. A reading that moves the clock by
+// more than kServerClockStep (an operator corrected the server's time) is told
+// to the owner, whose timers were armed by the old time.
 
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <chrono>
@@ -18,13 +20,17 @@
 namespace sys {
 
 inline constexpr std::chrono::seconds kServerTimeRefresh{10};
+inline constexpr std::chrono::seconds kServerClockStep{2};
 
 class ServerTimeFeed {
  public:
   // `serverTime` answers "YYYY-MM-DD hh:mm:ss", or why it could not; it may block.
   using Reader = std::function<tools::Outcome<std::string>()>;
-  explicit ServerTimeFeed(Reader serverTime,
-                          std::chrono::milliseconds refresh = kServerTimeRefresh);
+  // `shift`: the new reading less the time the old one foretold. Called on the
+  // reading's thread, no lock held.
+  using Corrected = std::function<void(std::chrono::seconds shift)>;
+  explicit ServerTimeFeed(Reader serverTime, std::chrono::milliseconds refresh = kServerTimeRefresh,
+                          Corrected corrected = nullptr);
   // Waits for a request in progress (the HTTP time limit, or the abandon at process end).
   ~ServerTimeFeed();
 
@@ -44,6 +50,7 @@ class ServerTimeFeed {
 
   const Reader m_serverTime;
   const std::chrono::milliseconds m_refresh;
+  const Corrected m_corrected;
   mutable std::mutex m_lock;
   std::condition_variable m_wake;
   bool m_stopping = false;

@@ -170,6 +170,7 @@ void JobScheduler::NotifyJobDone() {
   LOG(INFO) << "Enter NotifyJobDone";
   try {
     m_host.CancelJobTimer();
+    m_armedEdge = ArmedEdge::kNone;
     NowPlaying now = m_host.Playing();
     if (now.alarm) {
       LOG(INFO) << "正在报警中，HandleTodayJobUpdate 暂不通知处理定时任务。";
@@ -227,6 +228,7 @@ void JobScheduler::NotifyJobDone() {
 }
 
 void JobScheduler::StepAfter(std::chrono::milliseconds pause) {
+  m_armedEdge = ArmedEdge::kNone;
   m_host.ArmJobTimer(pause, [this](TimerEnd end) {
     if (end == TimerEnd::kExpired) NotifyJobDone();
   });
@@ -260,6 +262,7 @@ void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed
 
 void JobScheduler::ArmJobEdge(bool isStart) {
   const unsigned endWait = isStart ? 0 : ++m_endWait;
+  m_armedEdge = isStart ? ArmedEdge::kStart : ArmedEdge::kEnd;
   try {
     JobEntry entry;
     {
@@ -270,6 +273,12 @@ void JobScheduler::ArmJobEdge(bool isStart) {
     const sys::ServerClock clock = ClockOf(reading.text);
     const int seconds = isStart ? JobWindow(clock, entry.BootTime, entry.StopTime).first
                                 : clock.SecondsUntilTime(entry.StopTime);
+    if (isStart && seconds < 0) {
+      // Over before it could start (the server's clock moved past it): showing
+      // it would report a start and a stop for nothing that played.
+      NotifyJobDone();
+      return;
+    }
     ArmJobTimer(reading, seconds, isStart, endWait);
   } catch (const std::exception& e) {
     LOG(ERROR) << (isStart ? "任务开始时间无法计算，稍后重试:" : "任务结束时间无法计算，稍后重试:") << e.what();
@@ -292,6 +301,21 @@ void JobScheduler::StopShownJob() {
   if (std::exchange(m_shownJobId, 0) != 0) m_host.StopJob();
 }
 
+void JobScheduler::HandleServerClockCorrected() {
+  switch (m_armedEdge) {
+    case ArmedEdge::kStart:
+      LOG(INFO) << "服务器时间已校正，重新等待任务开始";
+      ArmJobEdge(true);
+      return;
+    case ArmedEdge::kEnd:
+      LOG(INFO) << "服务器时间已校正，重新等待任务结束";
+      ArmJobEdge(false);
+      return;
+    case ArmedEdge::kNone:
+      return;
+  }
+}
+
 void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait) {
   try {
     if (end == TimerEnd::kCancelled) {
@@ -301,6 +325,7 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait)
       if (!isStart && endWait == m_endWait) StopShownJob();
       return;
     }
+    m_armedEdge = ArmedEdge::kNone;
     if (end == TimerEnd::kFailed) return;
     if (!isStart) {
       StopShownJob();

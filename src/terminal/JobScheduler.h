@@ -96,6 +96,9 @@ class JobScheduler {
   void StepAfter(std::chrono::milliseconds pause);
   // After an interruption or a login: the live view, a step, or the clock page.
   void RestartJob();
+  // The server's clock was corrected: the start or end the job timer waits for
+  // is armed again from a fresh reading, so it comes on the server's new time.
+  void HandleServerClockCorrected();
 
   // Seconds until a job starts (-1 once it is over, 0 once begun) and until it ends.
   static std::pair<int, int> JobWindow(const sys::ServerClock& clock, const std::string& start,
@@ -139,10 +142,13 @@ class JobScheduler {
   payloads::LiveInfo m_live;
   int m_nCurJobIndex = -1;
   payloads::PlayLists m_playLists;
-  // The timer's thread alone: the job that shows (0 while none), and the latest
-  // end wait, the only one whose cancellation may stop it.
+  // The timer's thread alone: the job that shows (0 while none), the latest
+  // end wait, the only one whose cancellation may stop it, and the edge the
+  // job timer waits for.
+  enum class ArmedEdge { kNone, kStart, kEnd };
   int m_shownJobId = 0;
   unsigned m_endWait = 0;
+  ArmedEdge m_armedEdge = ArmedEdge::kNone;
 };
 
 }  // namespace terminal

@@ -87,6 +87,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
 
   // The live view, a step or the clock page, as the day now stands.
   void RestartJob() { m_scheduler.RestartJob(); }
+  void HandleServerClockCorrected() { m_scheduler.HandleServerClockCorrected(); }
   NowPlaying Playing() override;
 
   // Any thread.

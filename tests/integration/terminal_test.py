@@ -19,6 +19,17 @@ class TerminalAgainstServer(unittest.TestCase):
         self.addCleanup(self.folder.close)
         self.settings = os.path.join(self.folder.path, "basic.ini")
 
+    def job_reports(self):
+        """(State, job id) of each job report the terminal sent, in order."""
+        bodies = [json.loads(packet["body"]) for packet in self.server.admin("/admin/terminals/latest/received")
+                  if (packet["main_type"], packet["sub_type"]) == (13, 3055)]
+        return [(body["State"], body["BCID"]) for body in bodies if body["Type"] == 1 and not body["FileID"]]
+
+    def send_list(self, *jobs):
+        self.server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": 3005, "body": list(jobs)})
+
+    def content_page(self):
+        return "[cef_webres_area] 加载:http://" + self.server.basic_address + "/WebResource/content.html"
 
 
 class RegisteredTerminal(TerminalAgainstServer):
@@ -45,22 +56,13 @@ class EditedSchedule(TerminalAgainstServer):
 
     JOB = {"OrderNo": 1, "Id": 5, "Name": "早间通知", "BootTime": "00:00:01", "StopTime": "23:59:59", "Level": 2}
 
-    def job_reports(self):
-        """(State, job id) of each job report the terminal sent, in order."""
-        bodies = [json.loads(packet["body"]) for packet in self.server.admin("/admin/terminals/latest/received")
-                  if (packet["main_type"], packet["sub_type"]) == (13, 3055)]
-        return [(body["State"], body["BCID"]) for body in bodies if body["Type"] == 1 and not body["FileID"]]
-
-    def send_list(self):
-        self.server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": 3005, "body": [self.JOB]})
-
     def test_the_same_list_again_leaves_the_job_on_screen(self):
         terminal = self.folder.start()
         self.folder.wait_for_log("Enter NotifyJobDone")  # logged in
-        self.send_list()
-        content_page = "[cef_webres_area] 加载:http://" + self.server.basic_address + "/WebResource/content.html"
+        self.send_list(self.JOB)
+        content_page = self.content_page()
         self.folder.wait_for_log(content_page)
-        self.send_list()
+        self.send_list(self.JOB)
         # Either the job goes on, or (the fault) it is stopped and reported so.
         kept, reported = "当前任务仍应播放，继续:5", "状态更新："
         wait_for(lambda: kept in self.folder.log_text() or reported in self.folder.log_text(),
@@ -72,6 +74,40 @@ class EditedSchedule(TerminalAgainstServer):
         log = self.folder.log_text()
         self.assertEqual(log.count(content_page), 1, "its page loaded once")
         self.assertEqual(log.count("/editor/clock.html"), 2 * 2, "the clock page at login and at the first list only (each asked and loaded)")
+
+
+class CorrectedServerClock(TerminalAgainstServer):
+    """An operator moves the server's clock 10 minutes forward, then back, around a job."""
+
+    JOB = {"OrderNo": 1, "Id": 5, "Name": "早间通知", "BootTime": "22:55:00", "StopTime": "23:05:00", "Level": 2}
+
+    def server_at(self, hour, minute, second=0):
+        """The server's clock running from that time today on."""
+        today = time.localtime()
+        target = time.mktime(today[:3] + (hour, minute, second) + today[6:])
+        self.server.admin("/admin/clock", {"offset": target - time.time()})
+
+    def test_the_job_starts_and_ends_on_the_servers_new_time(self):
+        self.server_at(22, 50)
+        terminal = self.folder.start()
+        self.folder.wait_for_log("Enter NotifyJobDone")  # logged in
+        self.send_list(self.JOB)
+        self.folder.wait_for_log("接收服务器SubType3056")  # its start armed for 22:55
+        self.server_at(23, 0)
+        # The time is read every 10 s: the job shows at the next reading, not 5 minutes on.
+        self.folder.wait_for_log(self.content_page())
+        self.server_at(22, 50)
+        self.folder.wait_for_log("服务器时间已校正，重新等待任务结束")
+        self.assertEqual(self.job_reports(), [], "the job goes on to 23:05 by the server")
+        clock_page = f"[cef_freetime_area] 加载:http://{self.server.basic_address}//editor/clock.html"
+        clock_pages = self.folder.log_text().count(clock_page)
+        self.server_at(23, 4, 55)
+        wait_for(lambda: self.job_reports(), what="the job's stop report")
+        self.folder.wait_for_log(clock_page, occurrences=clock_pages + 1)  # the step after its end
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+        self.assertEqual(self.job_reports(), [(1, "5")])
+        self.assertEqual(self.folder.log_text().count(self.content_page()), 1, "shown once, from its start")
 
 
 TIME_API = "/api/manage/getservertime"

@@ -25,12 +25,16 @@ class HeldClock {
   }
   void Advance(std::chrono::milliseconds by) { m_now += boost::posix_time::milliseconds(by.count()); }
   void Break(bool broken = true) { m_broken = broken; }
+  // The server's clock corrected: its readings move, the local clock does not.
+  void CorrectServer(std::chrono::seconds by) { m_serverOffset += boost::posix_time::seconds(by.count()); }
   int Reads() const { return m_reads; }
   std::function<std::string()> Reader() {
     return [this] {
       ++m_reads;
       if (m_broken) return std::string();
-      const boost::posix_time::ptime second(m_now.date(), boost::posix_time::seconds(m_now.time_of_day().total_seconds()));
+      const boost::posix_time::ptime server = m_now + m_serverOffset;
+      const boost::posix_time::ptime second(server.date(),
+                                            boost::posix_time::seconds(server.time_of_day().total_seconds()));
       std::string text = boost::posix_time::to_iso_extended_string(second);
       text[10] = ' ';
       return text;
@@ -45,6 +49,7 @@ class HeldClock {
 
  private:
   boost::posix_time::ptime m_now = boost::posix_time::time_from_string("2026-12-12 08:00:00");
+  boost::posix_time::time_duration m_serverOffset;
   bool m_broken = false;
   int m_reads = 0;
 };

@@ -401,6 +401,44 @@ TEST_F(JobSchedulerTest, AJobsTimesAreReadAgainAfterAFailedReading) {
   EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "任务结束时间无法计算，稍后重试"), 1);
 }
 
+// An operator corrects the server's clock 10 minutes forward while a job waits
+// for its start, then back while it shows: the job starts and ends on the
+// server's new time, with one stop, and a job the correction put behind the
+// server's time is skipped, not shown for nothing.
+TEST_F(JobSchedulerTest, AServerClockCorrectionReArmsThePendingStartOrEnd) {
+  using std::chrono::minutes;
+  Day(kMorning);
+  StepAt("07:55:00");
+  ASSERT_EQ(DetailArrives(MakeDetail(1, 1)), (Calls{"volume", "full 1", "arm 300"}));
+  clock.CorrectServer(minutes(10));
+  host.calls.clear();
+  scheduler.HandleServerClockCorrected();
+  host.RunEnded();
+  EXPECT_EQ(host.calls, Calls{"arm 0"}) << "08:05 by the server: the job is due";
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, (Calls{"show job 1", "arm 2100"}));
+
+  clock.CorrectServer(-minutes(10));
+  host.calls.clear();
+  scheduler.HandleServerClockCorrected();
+  host.RunEnded();
+  EXPECT_EQ(host.calls, Calls{"arm 2700"}) << "the shown job goes on to 08:40 by the server";
+  host.calls.clear();
+  host.Expire(clock);
+  EXPECT_EQ(host.calls, (Calls{"stop job", "query 2", "clock"}));
+
+  clock.CorrectServer(minutes(30));  // 09:10 by the server before job 2's detail comes
+  EXPECT_EQ(DetailArrives(MakeDetail(2, 5)), (Calls{"volume", "full 1", "clock"})) << "a step, every job over";
+  EXPECT_FALSE(host.Called("show job 2"));
+  EXPECT_EQ(log.Count("服务器时间已校正，重新等待任务开始"), 1);
+  EXPECT_EQ(log.Count("服务器时间已校正，重新等待任务结束"), 1);
+
+  host.calls.clear();
+  scheduler.HandleServerClockCorrected();
+  EXPECT_EQ(host.calls, Calls{}) << "nothing armed, nothing to move";
+}
+
 // A shown job whose end could not be armed yet still stops when a new step takes over.
 TEST_F(JobSchedulerTest, AShownJobWaitingToReadItsEndStopsWhenANewStepComes) {
   Day(kMorning);

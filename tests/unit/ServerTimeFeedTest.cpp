@@ -87,4 +87,32 @@ TEST(ServerTimeFeed, AStalledRequestHoldsOnlyTheWorker) {
   weather.reset();
 }
 
+// An operator corrects the server's clock: the owner hears of each move of more
+// than two seconds against what the last reading foretold, and of nothing less.
+TEST(ServerTimeFeed, TellsTheOwnerOfACorrectedServerClock) {
+  std::mutex lock;
+  const std::vector<std::string> answers = {"2024-03-05 08:00:00", "2024-03-05 08:10:00", "2024-03-05 08:10:00",
+                                            "2024-03-05 08:09:59", "2024-03-05 07:59:59"};
+  size_t asked = 0;
+  std::vector<long> shifts;
+  std::promise<void> allAsked;
+  sys::ServerTimeFeed feed(
+      [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        const std::string answer = answers[std::min(asked, answers.size() - 1)];
+        if (++asked == answers.size() + 1) allAsked.set_value();
+        return answer;
+      },
+      10ms, [&](std::chrono::seconds shift) {
+        std::lock_guard<std::mutex> guard(lock);
+        shifts.push_back(shift.count());
+      });
+  ASSERT_EQ(allAsked.get_future().wait_for(30s), std::future_status::ready);
+  std::lock_guard<std::mutex> guard(lock);
+  // A local second may turn between two readings: each shift is known to a second.
+  ASSERT_EQ(shifts.size(), 2u) << "1 s back is within the step";
+  EXPECT_NEAR(shifts[0], 600, 1);
+  EXPECT_NEAR(shifts[1], -600, 1);
+}
+
 }  // namespace
