@@ -201,6 +201,7 @@ net::TcpLink::Hooks GlobalApp::LinkHooks() {
   hooks.connectFailed = [this] { ToRules([](terminal::Rules& rules) { rules.OnConnectFailed(); }); };
   hooks.disconnected = [this] { ToRules([](terminal::Rules& rules) { rules.OnDisconnected(); }); };
   hooks.connected = [this] { ToRules([](terminal::Rules& rules) { rules.OnConnected(); }); };
+  hooks.heartbeat = [this] { ToRules([](terminal::Rules& rules) { rules.OnHeartbeat(); }); };
   return hooks;
 }
 

@@ -119,7 +119,10 @@ void TcpClient::InstallMessageProcessor(Processor processor) {
 void TcpClient::do_heartbeat() {
   try {
     LOG(INFO) << "[发送心跳]" << "MainType:" << kHeartbeat << " SubType:" << kHeartbeatBeat;
-    if (m_connected) SendMsg(kHeartbeat, kHeartbeatBeat, 1, "");
+    if (m_connected) {
+      SendMsg(kHeartbeat, kHeartbeatBeat, 1, "");
+      if (m_events.heartbeat && !m_ending) m_events.heartbeat();
+    }
     m_tCheckTimer.expires_after(m_heartbeatInterval);
     m_tCheckTimer.async_wait([this](error_code error) {
       if (error != asio::error::operation_aborted) do_heartbeat();

@@ -39,6 +39,7 @@ struct TcpClientEvents {
   std::function<void()> connectFailed;  // before the replacement is asked for
   std::function<void()> disconnected;   // the link is down: show the no-connection page
   std::function<void()> connected;      // the connection stands and reading has started
+  std::function<void()> heartbeat;      // a heartbeat went out on the standing connection
   std::function<void()> replaceMe;       // asks the owner for a replacement; must not block
 };
 

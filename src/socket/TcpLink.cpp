@@ -44,6 +44,7 @@ TcpClientEvents TcpLink::EventsForNewClient() {
   events.connectFailed = m_hooks.connectFailed;
   events.disconnected = m_hooks.disconnected;
   events.connected = m_hooks.connected;
+  events.heartbeat = m_hooks.heartbeat;
   events.replaceMe = [requests = m_requests] {
     {
       std::lock_guard<std::mutex> guard(requests->lock);

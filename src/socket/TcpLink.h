@@ -32,6 +32,7 @@ class TcpLink {
     std::function<void()> connectFailed;
     std::function<void()> disconnected;
     std::function<void()> connected;
+    std::function<void()> heartbeat;
   };
 
   static std::shared_ptr<TcpLink> Create(Hooks hooks, TcpLinkOptions options = {});

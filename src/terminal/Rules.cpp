@@ -24,6 +24,7 @@ Rules::Rules(RulesHost& host, Display& display, RulesThread& thread, shell::Conf
       m_thread(thread),
       m_config(config),
       m_alarmSound(sources.alarmSound),
+      m_volume([](int level) { sys::SetMasterVolume(level); }),
       m_session(*this, config),
       m_scheduler(*this, sources.serverTime),
       m_playback(display, Playback::Sources{sources.site, sources.muted,
@@ -151,14 +152,6 @@ void Rules::ShowLiveView(const payloads::LiveInfo& live) {
   m_host.SetFullScreen(true);
   ApplyDeviceVolume();
   ShowLivePage(live);
-}
-
-void Rules::SetVolume(int level) {
-  try {
-    sys::SetMasterVolume(level);
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "设置音量失败:" << e.what();
-  }
 }
 
 }  // namespace terminal

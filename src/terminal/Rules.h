@@ -19,6 +19,7 @@
 #include "terminal/Playback.h"
 #include "terminal/RulesThread.h"
 #include "terminal/Session.h"
+#include "terminal/VolumeSetting.h"
 
 namespace terminal {
 
@@ -80,6 +81,8 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void OnConnected();
   void OnDisconnected() { m_playback.ShowDisconnected(); }
   void OnConnectFailed();
+  // A volume the mixer refused is tried again while the link stands.
+  void OnHeartbeat() { m_volume.RetryIfFailed(); }
   // The pages' calls.
   void PageStoppedAudio() { m_playback.StopAudio(); }
   void PageReportedFileState(int screen, int index, int state) { m_playback.ReportFileState(screen, index, state); }
@@ -129,8 +132,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void BeginDay(std::vector<payloads::JobEntry> jobs, const payloads::LiveInfo& live) override {
     m_scheduler.ReplaceDay(std::move(jobs), live);
   }
-  // A terminal without a sound card still shows its content: a failure is only logged.
-  void SetVolume(int level) override;
+  void SetVolume(int level) override { m_volume.Set(level); }
   void ShowContentFrame() override { m_host.ShowContentFrame(); }
   void ShowDevice(const payloads::DeviceInfo& device) override { m_host.ShowDevice(device); }
   void UpdateWeather() override { m_host.UpdateWeather(); }
@@ -141,6 +143,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   RulesThread& m_thread;
   shell::ConfigFile& m_config;
   const std::string m_alarmSound;
+  VolumeSetting m_volume;
   Session m_session;
   JobScheduler m_scheduler;
   mutable std::mutex m_broadcastLock;

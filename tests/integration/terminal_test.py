@@ -3,6 +3,7 @@
 import json
 import os
 import signal
+import subprocess
 import time
 import unittest
 
@@ -108,6 +109,48 @@ class CorrectedServerClock(TerminalAgainstServer):
         self.assertEqual(terminal.wait(timeout=60), 0)
         self.assertEqual(self.job_reports(), [(1, "5")])
         self.assertEqual(self.folder.log_text().count(self.content_page()), 1, "shown once, from its start")
+
+
+class LateSoundServer(TerminalAgainstServer):
+    """The session's sound server comes up after the terminal has logged in."""
+
+    def setUp(self):
+        super().setUp()
+        # ALSA's default card is the test's own PulseAudio server, which nothing starts on its own.
+        self.home = os.path.join(self.folder.root, "home")
+        os.makedirs(os.path.join(self.home, ".config", "pulse"))
+        with open(os.path.join(self.home, ".asoundrc"), "w") as asoundrc:
+            asoundrc.write("pcm.!default { type pulse }\nctl.!default { type pulse }\n")
+        with open(os.path.join(self.home, ".config", "pulse", "client.conf"), "w") as client:
+            client.write("autospawn = no\n")
+        self.env = self.folder.environment()
+        self.env["HOME"] = self.home
+
+    def start_sound_server(self):
+        server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+             "-L", "module-null-sink", "-L", "module-native-protocol-unix", "-L", "module-always-sink"],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait, 30)
+        self.addCleanup(server.terminate)
+
+    def sink_volume(self):
+        return subprocess.run(["pactl", "get-sink-volume", "@DEFAULT_SINK@"], env=self.env,
+                              capture_output=True, text=True).stdout
+
+    def test_the_devices_volume_is_set_once_a_mixer_opens(self):
+        terminal = self.folder.start(env=self.env)
+        self.folder.wait_for_log("设置音量失败:")  # the login's device volume, with no mixer
+        self.start_sound_server()
+        wait_for(lambda: "Server String" in subprocess.run(["pactl", "info"], env=self.env, capture_output=True,
+                                                           text=True).stdout, what="the sound server")
+        # Tried again at each heartbeat (every 30 s) until it holds.
+        wait_for(lambda: "/  35%" in self.sink_volume(), timeout=75, what="the device's volume, 35%")
+        self.folder.wait_for_log("音量已设置:35")
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+        errors = self.folder.log_text()
+        self.assertEqual(errors.count("设置音量失败:"), 1, "logged once until it changes")
 
 
 TIME_API = "/api/manage/getservertime"
