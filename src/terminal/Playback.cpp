@@ -150,18 +150,10 @@ void Playback::SetPagesMuted(bool mute) {
 bool Playback::StartAlarm(const std::string& soundPath, std::chrono::seconds duration) {
   if (!m_alarm.Start(soundPath, duration)) return false;
   LOG(INFO) << "StartWarnVoice:" << soundPath;
-  if (m_live) {
-    m_live = false;
-    m_display.Blank({Panes::kLive});
-  } else if (m_playState == kPlayJob) {
-    m_display.Blank({Panes::kContent, Panes::kTwoScreens});
-    m_playState = kPlayNothing;
-    m_priority = 0;
-  } else if (m_playState == kPlayAudio) {
-    m_display.Blank({Panes::kAudio});
-    m_playState = kPlayNothing;
-    m_priority = 0;
-  }
+  // What the alarm blanks has stopped: reported now, not when the day moves on.
+  if (m_live) StopLive();
+  else if (m_playState == kPlayJob) StopJob();
+  else if (m_playState == kPlayAudio) StopAudio();
   m_display.ShowAlarm();
   return true;
 }

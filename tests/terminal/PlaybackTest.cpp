@@ -199,6 +199,7 @@ TEST_F(PlaybackTest, EachFileKindGetsItsPage) {
 // The alarm blanks what plays (live first), shows its page, refuses a second
 // start, and tells when it ran out; paused content is left as it is. What it
 // blanked holds no priority: a job after the alarm must not be compared with it.
+// What it blanked has stopped, and is reported so then, once.
 TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
   const std::string sound = std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3";
   const struct {
@@ -207,29 +208,45 @@ TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
     Calls told;
     int stateAfter;
     int priorityAfter;
+    int stopReported;  // the kind, or -1 for none
   } cases[] = {
-      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::kPlayNothing, 0},
-      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {"blank content two", "alarm"}, terminal::kPlayNothing, 0},
-      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {"blank audio", "alarm"}, terminal::kPlayNothing, 0},
+      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::kPlayNothing, 0,
+       payloads::kReportLive},
+      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {"blank content two", "alarm"}, terminal::kPlayNothing, 0,
+       payloads::kReportJob},
+      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {"blank audio", "alarm"}, terminal::kPlayNothing, 0,
+       payloads::kReportAudio},
       {"a paused job",
        [](auto& p) {
          p.ShowJob(Lists(), Job(3));
          p.Pause();
        },
-       {"alarm"}, terminal::kPlayJobPaused, 6},
+       {"alarm"}, terminal::kPlayJobPaused, 6, -1},
   };
   for (const auto& c : cases) {
     c.play(playback);
+    reports.clear();
     EXPECT_EQ(Told([&] { EXPECT_TRUE(playback.StartAlarm(sound, std::chrono::seconds(3600))); }), c.told) << c.before;
     EXPECT_TRUE(playback.Now().alarm) << c.before;
     EXPECT_FALSE(playback.Now().live) << c.before;
     EXPECT_EQ(playback.Now().playState, c.stateAfter) << c.before;
     EXPECT_EQ(playback.Now().priority, c.priorityAfter) << c.before;
     EXPECT_FALSE(playback.StartAlarm(sound, std::chrono::seconds(3600))) << "a second alarm changes nothing";
+    if (c.stopReported == -1) {
+      EXPECT_TRUE(reports.empty()) << c.before;
+    } else {
+      ASSERT_EQ(reports.size(), 1u) << c.before;
+      EXPECT_EQ(reports[0].Kind, c.stopReported) << c.before;
+      EXPECT_EQ(reports[0].State, payloads::kStopped) << c.before;
+    }
     playback.StopAlarm();
     EXPECT_FALSE(playback.Now().alarm) << c.before;
+    reports.clear();
     playback.StopJob();
     playback.StopAudio();
+    playback.StopLive();
+    const size_t pausedJobStop = c.stopReported == -1 ? 1 : 0;
+    EXPECT_EQ(reports.size(), pausedJobStop) << c.before << ": stopped once";
   }
   EXPECT_EQ(ranOut, 0) << "a stopped alarm leaves the display to whoever stopped it";
   ASSERT_TRUE(playback.StartAlarm(sound, std::chrono::seconds(0)));
