@@ -102,8 +102,14 @@ void Playback::ShowClock() {
 }
 
 void Playback::ShowDisconnected() {
-  m_display.ShowDisconnected();
+  // The page blanks every pane: what played there has stopped, and is reported
+  // so once; after the login the day's rules show what is due again.
+  if (std::exchange(m_live, false)) Report(payloads::kStopped, payloads::kReportLive);
+  if (std::exchange(m_jobShown, false)) Report(payloads::kStopped, payloads::kReportJob, m_curJob);
+  if (m_playState == kPlayAudio || m_playState == kPlayAudioPaused) Report(payloads::kStopped, payloads::kReportAudio);
+  m_playState = kPlayNothing;
   m_priority = 0;
+  m_display.ShowDisconnected();
 }
 
 bool Playback::Pause() {

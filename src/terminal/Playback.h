@@ -39,6 +39,7 @@ class Playback {
   // Also a page's own stop: reported only while a broadcast played.
   void StopAudio();
   void ShowClock();
+  // Everything stopped: the no-connection page.
   void ShowDisconnected();
   // Holding and bringing back what the job's or the broadcast's panes play; false when nothing changed.
   bool Pause();

@@ -6,6 +6,7 @@
 // panes show through Display.
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -63,7 +64,8 @@ class Rules : private JobSchedulerHost, private SessionHost {
 
   // Server messages: 11/1001 and the business messages of 13.
   void HandleRegister(const std::string& body) { m_session.HandleRegister(body); }
-  void HandleLogin(const std::string& body) { m_session.HandleLogin(body); }
+  // Reports held since the connection began go first, then the login's own effects.
+  void HandleLogin(const std::string& body);
   void HandleClientInfoUpdate(const std::string& body) { m_session.HandleClientInfoUpdate(body); }
   void HandleUnregister() { m_session.HandleUnregister(); }
   void HandleLiveJobUpdate(const std::string& body) { m_scheduler.HandleLiveJobUpdate(body); }
@@ -77,9 +79,9 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void HandleWarningVoice();
   void HandleWarningCancel();
 
-  // The link's events.
+  // The link's events. A new connection is not logged in until the login's reply.
   void OnConnected();
-  void OnDisconnected() { m_playback.ShowDisconnected(); }
+  void OnDisconnected();
   void OnConnectFailed();
   // A volume the mixer refused is tried again while the link stands.
   void OnHeartbeat() { m_volume.RetryIfFailed(); }
@@ -98,14 +100,17 @@ class Rules : private JobSchedulerHost, private SessionHost {
   bool Registered() const { return m_session.Registered(); }
   // The device and settings of the login, today's jobs, the live stream and the last broadcast.
   payloads::TerminalState StateCopy() const;
-  void SendStatus(const payloads::StatusReport& report);
 
  private:
+  // To the server once this connection has logged in; held until then (the
+  // server knows a terminal by its login), at most kMaxHeldReports, oldest dropped.
+  void SendStatus(const payloads::StatusReport& report);
+  void SendHeldReports();
   void StartBroadcast(const payloads::AudioBroadcast& broadcast);
   payloads::AudioBroadcast LastBroadcast() const;
 
   // JobSchedulerHost
-  void QuerySingleJobDetail(int jobId) override { m_host.QueryJobDetail(jobId); }
+  void QuerySingleJobDetail(int jobId) override;
   void ApplyDeviceVolume() override { SetVolume(m_session.State().device.Volume); }
   void SetFullScreen(bool full) override { m_host.SetFullScreen(full); }
   void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
@@ -148,6 +153,9 @@ class Rules : private JobSchedulerHost, private SessionHost {
   JobScheduler m_scheduler;
   mutable std::mutex m_broadcastLock;
   payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
+  bool m_loggedIn = false;               // this connection's login was answered
+  std::deque<std::string> m_heldReports;  // made before it, in order
+  size_t m_droppedReports = 0;
   Playback m_playback;                   // last: its alarm's thread reaches the members above
 };
 

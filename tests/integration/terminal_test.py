@@ -29,8 +29,14 @@ class TerminalAgainstServer(unittest.TestCase):
     def send_list(self, *jobs):
         self.server.admin("/admin/terminals/latest/send", {"main_type": 13, "sub_type": 3005, "body": list(jobs)})
 
-    def content_page(self):
-        return "[cef_webres_area] 加载:http://" + self.server.basic_address + "/WebResource/content.html"
+    def server_at(self, hour, minute, second=0):
+        """The server's clock running from that time today on."""
+        today = time.localtime()
+        target = time.mktime(today[:3] + (hour, minute, second) + today[6:])
+        self.server.admin("/admin/clock", {"offset": target - time.time()})
+
+    def content_page(self, pane="cef_webres_area"):
+        return f"[{pane}] 加载:http://{self.server.basic_address}/WebResource/content.html"
 
 
 class RegisteredTerminal(TerminalAgainstServer):
@@ -77,16 +83,29 @@ class EditedSchedule(TerminalAgainstServer):
         self.assertEqual(log.count("/editor/clock.html"), 2 * 2, "the clock page at login and at the first list only (each asked and loaded)")
 
 
+class ReconnectMidJob(TerminalAgainstServer):
+    """The server closes the link while the day's noon job (12:00 to 12:30) shows."""
+
+    def test_the_job_comes_back_after_the_login_with_one_stop_for_the_run_that_ended(self):
+        self.server_at(12, 10)
+        terminal = self.folder.start()
+        left_screen = self.content_page("cef_webres_area21")  # a two-screen job
+        self.folder.wait_for_log(left_screen)
+        self.server.admin("/admin/terminals/latest/close", {})
+        self.folder.wait_for_log("[cef_webres_area21] 加载:about:blank")  # the no-connection page blanked it
+        self.folder.wait_for_log(left_screen, occurrences=2)
+        received = self.server.admin("/admin/terminals/latest/received")
+        self.assertEqual((received[0]["main_type"], received[0]["sub_type"]), (13, 3001),
+                         "the login goes first on the new connection")
+        terminal.send_signal(signal.SIGTERM)
+        self.assertEqual(terminal.wait(timeout=60), 0)
+        self.assertEqual(self.job_reports(), [(1, "6")], "the run the link's loss ended, reported after the login")
+
+
 class CorrectedServerClock(TerminalAgainstServer):
     """An operator moves the server's clock 10 minutes forward, then back, around a job."""
 
     JOB = {"OrderNo": 1, "Id": 5, "Name": "早间通知", "BootTime": "22:55:00", "StopTime": "23:05:00", "Level": 2}
-
-    def server_at(self, hour, minute, second=0):
-        """The server's clock running from that time today on."""
-        today = time.localtime()
-        target = time.mktime(today[:3] + (hour, minute, second) + today[6:])
-        self.server.admin("/admin/clock", {"offset": target - time.time()})
 
     def test_the_job_starts_and_ends_on_the_servers_new_time(self):
         self.server_at(22, 50)

@@ -115,7 +115,7 @@ TEST_F(PlaybackTest, EachStartAndStopSetsTheStateAndBlanksItsPanes) {
       {"the clock", [](auto& p) { p.ShowClock(); }, {false, false, terminal::kPlayJob, 0},
        {"clock http://192.0.2.9//editor/clock.html"}},
       {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(1)); }, {false, false, terminal::kPlayAudio, 1}, {}},
-      {"the link lost", [](auto& p) { p.ShowDisconnected(); }, {false, false, terminal::kPlayAudio, 0},
+      {"the link lost", [](auto& p) { p.ShowDisconnected(); }, {false, false, terminal::kPlayNothing, 0},
        {"disconnected"}},
   };
   for (const auto& step : steps) {
@@ -144,6 +144,30 @@ TEST_F(PlaybackTest, StartsAndStopsAreReportedOnlyForWhatStarted) {
                                                            {payloads::kReportLive, payloads::kStopped},
                                                            {payloads::kReportAudio, payloads::kStarted},
                                                            {payloads::kReportAudio, payloads::kStopped}}));
+}
+
+// The no-connection page blanks every pane: what played has stopped, each said
+// once, and nothing is left to stop again or to weigh a job against.
+TEST_F(PlaybackTest, TheLinkLostStopsWhatPlayedOnce) {
+  playback.ShowJob(Lists(), Job(3));
+  playback.Pause();
+  playback.ShowLive("rtmp://l");
+  playback.ShowAudio(Broadcast(5));
+  reports.clear();
+  EXPECT_EQ(Told([&] { playback.ShowDisconnected(); }), Calls{"disconnected"});
+  std::vector<int> stopped;
+  for (const auto& report : reports) {
+    EXPECT_EQ(report.State, payloads::kStopped);
+    stopped.push_back(report.Kind);
+  }
+  EXPECT_EQ(stopped, (std::vector<int>{payloads::kReportLive, payloads::kReportJob, payloads::kReportAudio}));
+  EXPECT_TRUE(Same(playback.Now(), NowPlaying{}));
+  reports.clear();
+  playback.StopJob();
+  playback.StopLive();
+  playback.StopAudio();
+  playback.ShowDisconnected();
+  EXPECT_TRUE(reports.empty());
 }
 
 // The texts each page understands, to the panes that play: a two-screen job's both.

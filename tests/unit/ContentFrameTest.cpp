@@ -295,7 +295,7 @@ TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
 
   m_playback->ShowDisconnected();
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected);
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
+  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing) << "its pane blanked, the broadcast stopped";
   m_playback->ShowClock();
   EXPECT_EQ(Loads("cef_freetime_area").back(), "load http://192.0.2.9:8088//editor/clock.html");
 }
