@@ -93,12 +93,12 @@ void GlobalApp::Init() {
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar", kTopBarStyle, kExRaisedEdge);
   m_pTopBar->ShowWindow(false);
+  FollowScreen();
 
   std::string ip, port;
   if (!StoredServer(ip, port)) {
     LOG(INFO) << "未注册，启动注册界面";
-    const ui::Size screen = ui::CurrentPainter().ScreenSize();
-    m_pRegisterWnd->MoveWindow({0, 0, screen.cx, screen.cy});
+    m_pRegisterWnd->CoverScreen(ui::CurrentPainter().ScreenRect());
     m_pRegisterWnd->ShowWindow(true);
     return;
   }

@@ -27,6 +27,7 @@
 #include "system/ServerTimeFeed.h"
 #include "terminal/Rules.h"
 #include "terminal/RulesThread.h"
+#include "ui/Geometry.h"
 
 namespace form {
 class Dui_ContentFrame;
@@ -101,6 +102,9 @@ class GlobalApp : public dal::SiteAddressSource,
   // rules and the time feed never wait on one.
   std::string KnownSiteAddr();
   net::TcpLink::Hooks LinkHooks();
+  // The windows follow the primary monitor: a projector plugged in, a size changed. Main thread.
+  void FollowScreen();
+  void CoverChangedScreen();
   // `event` on the rules' thread, once the rules exist.
   void ToRules(std::function<void(terminal::Rules&)> event);
   void ProcessMessage(const net::Packet& packet);
@@ -138,6 +142,7 @@ class GlobalApp : public dal::SiteAddressSource,
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
   std::vector<dal::BuildingInfo> m_areaList;
+  ui::Rect m_screen;  // the primary monitor the windows cover; main thread
   std::atomic<bool> m_bMuted{false};
   std::atomic<bool> m_bMinimized{false};
   std::string m_strBasicAddr;

@@ -35,11 +35,26 @@ void GlobalApp::SendRegistration(const std::string& body) {
 
 void GlobalApp::ShowFrame() {
   ui::SendToMainThread([this] {
-    const ui::Size screen = ui::CurrentPainter().ScreenSize();
-    m_pContentFrame->MoveWindow({0, 0, screen.cx, screen.cy});
+    m_pContentFrame->MoveWindow(ui::CurrentPainter().ScreenRect());
     m_pContentFrame->ShowWindow(true);
     if (m_pTopBar && m_config.FullScreen() == 0) m_pTopBar->ShowWindow(true);
   });
+}
+
+void GlobalApp::FollowScreen() {
+  m_screen = ui::CurrentPainter().ScreenRect();
+  ui::CurrentPainter().WatchScreen([this] { CoverChangedScreen(); });
+}
+
+void GlobalApp::CoverChangedScreen() {
+  const ui::Rect screen = ui::CurrentPainter().ScreenRect();
+  if (screen == m_screen) return;
+  m_screen = screen;
+  LOG(INFO) << "主显示器变化:" << screen.Width() << "x" << screen.Height() << "+" << screen.left << "+" << screen.top;
+  // Both windows cover the primary monitor whenever they show; the frame's move
+  // places the bar along its bottom and the buttons at its top right.
+  if (m_pContentFrame && m_pContentFrame->IsWindow()) m_pContentFrame->MoveWindow(screen);
+  if (m_pRegisterWnd && m_pRegisterWnd->IsWindow()) m_pRegisterWnd->CoverScreen(screen);
 }
 
 void GlobalApp::ShowContentFrame() {

@@ -60,8 +60,7 @@ void Dui_RegisterWnd::InitWindow() {
   m_pBuildings = Find<ui::Combo>("frametab2_cbo_20");
   m_pFloors = Find<ui::Combo>("frametab2_cbo_24");
   m_pRooms = Find<ui::Combo>("frametab2_cbo_62");
-  const ui::Size screen = ui::CurrentPainter().ScreenSize();
-  MoveWindow({0, 0, screen.cx, screen.cy});
+  MoveWindow(ui::CurrentPainter().ScreenRect());
   m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
   m_pTopButtonWnd->CreateHidden(this);
 }
@@ -98,6 +97,11 @@ void Dui_RegisterWnd::CenterPage() {
                   2;
   FindControl(parts.topSpacer)->SetFixedHeight(gap);
   FindControl(parts.bottomSpacer)->SetFixedHeight(gap);
+}
+
+void Dui_RegisterWnd::CoverScreen(const ui::Rect& screen) {
+  MoveWindow(screen);
+  CenterPage();
 }
 
 Dui_RegisterWnd::~Dui_RegisterWnd() {

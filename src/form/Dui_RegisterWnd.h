@@ -35,6 +35,8 @@ class Dui_RegisterWnd : public CDuiDialog {
 
   // Gives the current page's two spacers half of the height its text and body leave free.
   void CenterPage();
+  // Over the whole of `screen`, the page centred anew.
+  void CoverScreen(const ui::Rect& screen);
   // Whether a connect (discovery, link, area list) is under way.
   bool Connecting() const { return m_connectWork.valid(); }
 

@@ -19,18 +19,20 @@ class HeadlessWindow : public NativeWindow {
 class HeadlessPainter : public Painter {
  public:
   std::unique_ptr<NativeWindow> CreateNative(Window&, Window*) override { return std::make_unique<HeadlessWindow>(); }
-  Size ScreenSize() override {
+  Rect ScreenRect() override {
     const char* configured = std::getenv("VIREO_SCREEN");
     if (configured) {
       const std::string text(configured);
       const auto x = text.find('x');
       if (x != std::string::npos) {
         const Size size{std::atoi(text.substr(0, x).c_str()), std::atoi(text.substr(x + 1).c_str())};
-        if (size.cx > 0 && size.cy > 0) return size;
+        if (size.cx > 0 && size.cy > 0) return Rect{0, 0, size.cx, size.cy};
       }
     }
-    return Size{1920, 1080};
+    return Rect{0, 0, 1920, 1080};
   }
+  // The screen of a headless terminal never changes.
+  void WatchScreen(std::function<void()>) override {}
   bool Headless() const override { return true; }
   void KeepDisplayAwake(bool) override {}
   std::unique_ptr<TrayIcon> CreateTrayIcon(Window&, const std::string&, std::function<void()> failed) override {

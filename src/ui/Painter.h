@@ -43,8 +43,15 @@ class Painter {
  public:
   virtual ~Painter() = default;
   virtual std::unique_ptr<NativeWindow> CreateNative(Window& window, Window* owner) = 0;
-  // The primary screen's size.
-  virtual Size ScreenSize() = 0;
+  // The primary monitor's rectangle on the screen.
+  virtual Rect ScreenRect() = 0;
+  Size ScreenSize() {
+    const Rect screen = ScreenRect();
+    return Size{screen.Width(), screen.Height()};
+  }
+  // `changed` runs on the main thread after the monitors changed (a projector
+  // plugged in or out, a size or position changed), once per burst of changes.
+  virtual void WatchScreen(std::function<void()> changed) = 0;
   virtual bool Headless() const = 0;
   // While any window that shows the terminal is in sight, the display stays on.
   virtual void KeepDisplayAwake(bool awake) = 0;

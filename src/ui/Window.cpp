@@ -99,9 +99,9 @@ void Window::ResizeClient(int width, int height) {
 }
 
 void Window::CenterWindow() {
-  const Size screen = CurrentPainter().ScreenSize();
-  const int left = (screen.cx - m_rect.Width()) / 2;
-  const int top = (screen.cy - m_rect.Height()) / 2;
+  const Rect screen = CurrentPainter().ScreenRect();
+  const int left = screen.left + (screen.Width() - m_rect.Width()) / 2;
+  const int top = screen.top + (screen.Height() - m_rect.Height()) / 2;
   MoveWindow({left, top, left + m_rect.Width(), top + m_rect.Height()});
 }
 

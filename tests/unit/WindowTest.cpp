@@ -165,7 +165,8 @@ class RecordingPainter : public ui::Painter {
   std::unique_ptr<ui::NativeWindow> CreateNative(ui::Window&, ui::Window*) override {
     return std::make_unique<Native>(calls);
   }
-  ui::Size ScreenSize() override { return {1920, 1080}; }
+  ui::Rect ScreenRect() override { return {0, 0, 1920, 1080}; }
+  void WatchScreen(std::function<void()>) override {}
   bool Headless() const override { return true; }
   void KeepDisplayAwake(bool awake) override { calls.push_back(awake ? "awake" : "may sleep"); }
   std::unique_ptr<ui::TrayIcon> CreateTrayIcon(ui::Window&, const std::string&, std::function<void()>) override {

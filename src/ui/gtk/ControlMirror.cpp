@@ -3,6 +3,7 @@
 #include "ui/Controls.h"
 #include "ui/Window.h"
 #include "ui/gtk/DropDown.h"
+#include "ui/gtk/ShrinkableFixed.h"
 
 namespace ui {
 namespace {
@@ -80,7 +81,7 @@ void ApplyStyle(GtkWidget* widget, const std::string& css) {
 
 }  // namespace
 
-ControlMirror::ControlMirror(Window& model) : m_model(model), m_fixed(gtk_fixed_new()) {
+ControlMirror::ControlMirror(Window& model) : m_model(model), m_fixed(NewShrinkableFixed()) {
   g_object_ref_sink(m_fixed);
   gtk_widget_show(m_fixed);
 }
@@ -90,7 +91,7 @@ ControlMirror::~ControlMirror() {
   g_object_unref(m_fixed);
 }
 
-void ControlMirror::SetSize(int width, int height) { gtk_widget_set_size_request(m_fixed, width, height); }
+void ControlMirror::SetSize(int width, int height) { SetShrinkableFixedSize(m_fixed, width, height); }
 
 void ControlMirror::Sync() {
   m_syncing = true;

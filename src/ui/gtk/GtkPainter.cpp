@@ -4,6 +4,7 @@
 #include "ui/gtk/CompanionWindow.h"
 #include "ui/gtk/DisplayAwake.h"
 #include "ui/gtk/NotifierItemTray.h"
+#include "ui/gtk/ScreenWatch.h"
 #include "ui/gtk/SessionBus.h"
 #include "ui/gtk/StatusIconTray.h"
 #include "ui/gtk/ToplevelWindow.h"
@@ -19,10 +20,8 @@ class GtkPainter : public Painter {
       return std::make_unique<CompanionWindow>(window, *host, *static_cast<ToplevelWindow*>(host->Native()));
     return std::make_unique<ToplevelWindow>(window, owner);
   }
-  Size ScreenSize() override {
-    const Rect monitor = PrimaryMonitorRect();
-    return Size{monitor.Width(), monitor.Height()};
-  }
+  Rect ScreenRect() override { return PrimaryMonitorRect(); }
+  void WatchScreen(std::function<void()> changed) override { m_screenWatch.Start(std::move(changed)); }
   bool Headless() const override { return false; }
   void KeepDisplayAwake(bool awake) override { m_awake.Hold(awake); }
   std::unique_ptr<TrayIcon> CreateTrayIcon(Window& owner, const std::string& tip,
@@ -38,6 +37,7 @@ class GtkPainter : public Painter {
 
  private:
   DisplayAwake m_awake;
+  ScreenWatch m_screenWatch;
 };
 
 }  // namespace

@@ -6,10 +6,32 @@
 
 namespace ui {
 
-Rect PrimaryMonitorRect() {
+namespace {
+
+// The primary monitor, else the first; nullptr without one.
+GdkMonitor* PrimaryMonitor() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
   if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+  return monitor;
+}
+
+// Full screen on the primary monitor, not on whichever the window was last on.
+void FullscreenOnPrimary(GtkWindow* window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* primary = PrimaryMonitor();
+  for (int number = 0; display && primary && number < gdk_display_get_n_monitors(display); ++number) {
+    if (gdk_display_get_monitor(display, number) != primary) continue;
+    gtk_window_fullscreen_on_monitor(window, gdk_display_get_default_screen(display), number);
+    return;
+  }
+  gtk_window_fullscreen(window);
+}
+
+}  // namespace
+
+Rect PrimaryMonitorRect() {
+  GdkMonitor* monitor = PrimaryMonitor();
   if (!monitor) return Rect{0, 0, 1920, 1080};
   GdkRectangle geometry;
   gdk_monitor_get_geometry(monitor, &geometry);
@@ -58,7 +80,7 @@ void ToplevelWindow::SetVisible(bool visible) {
 void ToplevelWindow::SetGeometry(const Rect& rect) {
   m_mirror.SetSize(rect.Width(), rect.Height());
   const bool fullscreen = rect == PrimaryMonitorRect();
-  if (fullscreen) gtk_window_fullscreen(GTK_WINDOW(m_window));
+  if (fullscreen) FullscreenOnPrimary(GTK_WINDOW(m_window));
   else if (m_fullscreen) gtk_window_unfullscreen(GTK_WINDOW(m_window));
   m_fullscreen = fullscreen;
   // Placed all the same: an X session without a window manager honours only this.
