@@ -199,7 +199,7 @@ void JobScheduler::NotifyJobDone() {
     }
     if (m_shownJobId != 0) {
       // A list sent again, or edited elsewhere, must not take the screen from the job that shows.
-      if (jobId == m_shownJobId && begun && now.playState == kPlayJob) {
+      if (jobId == m_shownJobId && begun && now.playState == PlayState::kJob) {
         LOG(INFO) << "当前任务仍应播放，继续:" << jobId;
         ArmJobEdge(false);
         return;

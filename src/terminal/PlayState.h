@@ -3,12 +3,13 @@
 
 namespace terminal {
 
-enum PlayState { kPlayNothing = 0, kPlayJob = 1, kPlayAudio = 4, kPlayJobPaused = 10, kPlayAudioPaused = 40 };
+// Live video is apart (NowPlaying::live): it pauses a job or a broadcast beneath it.
+enum class PlayState { kNothing, kJob, kAudio, kJobPaused, kAudioPaused };
 
 struct NowPlaying {
   bool alarm = false;
   bool live = false;
-  int playState = kPlayNothing;
+  PlayState playState = PlayState::kNothing;
   // Twice a shown job's Level, or a playing broadcast's PLevel, or 0 when idle.
   int priority = 0;
 };

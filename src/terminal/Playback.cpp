@@ -50,7 +50,7 @@ void Playback::ShowJob(const payloads::PlayLists& lists, const payloads::JobDeta
   m_curJob = job;
   m_jobShown = true;
   m_lastFileReports.clear();
-  m_playState = kPlayJob;
+  m_playState = PlayState::kJob;
   // Twice the job's level: the priority also holds a broadcast's PLevel as it is.
   m_priority = 2 * job.Level;
   m_playLists = lists;
@@ -58,8 +58,8 @@ void Playback::ShowJob(const payloads::PlayLists& lists, const payloads::JobDeta
 }
 
 void Playback::StopJob() {
-  if (m_playState != kPlayAudio && m_playState != kPlayAudioPaused) {
-    m_playState = kPlayNothing;
+  if (m_playState != PlayState::kAudio && m_playState != PlayState::kAudioPaused) {
+    m_playState = PlayState::kNothing;
     m_priority = 0;
   }
   m_display.Blank({Panes::kContent, Panes::kTwoScreens});
@@ -83,14 +83,14 @@ void Playback::StopLive() {
 void Playback::ShowAudio(const payloads::AudioBroadcast& broadcast) {
   m_display.ShowAudio(
       AudioPlayerAddress(m_sources.site(), broadcast.WebPath, broadcast.FileName, m_sources.muted()));
-  m_playState = kPlayAudio;
+  m_playState = PlayState::kAudio;
   m_priority = broadcast.PLevel;
   Report(payloads::kStarted, payloads::kReportAudio);
 }
 
 void Playback::StopAudio() {
-  const bool playing = m_playState == kPlayAudio || m_playState == kPlayAudioPaused;
-  m_playState = kPlayNothing;
+  const bool playing = m_playState == PlayState::kAudio || m_playState == PlayState::kAudioPaused;
+  m_playState = PlayState::kNothing;
   m_priority = 0;
   m_display.Blank({Panes::kAudio});
   if (playing) Report(payloads::kStopped, payloads::kReportAudio);
@@ -106,20 +106,20 @@ void Playback::ShowDisconnected() {
   // so once; after the login the day's rules show what is due again.
   if (std::exchange(m_live, false)) Report(payloads::kStopped, payloads::kReportLive);
   if (std::exchange(m_jobShown, false)) Report(payloads::kStopped, payloads::kReportJob, m_curJob);
-  if (m_playState == kPlayAudio || m_playState == kPlayAudioPaused) Report(payloads::kStopped, payloads::kReportAudio);
-  m_playState = kPlayNothing;
+  if (m_playState == PlayState::kAudio || m_playState == PlayState::kAudioPaused) Report(payloads::kStopped, payloads::kReportAudio);
+  m_playState = PlayState::kNothing;
   m_priority = 0;
   m_display.ShowDisconnected();
 }
 
 bool Playback::Pause() {
-  if (m_playState == kPlayJob) {
+  if (m_playState == PlayState::kJob) {
     m_display.RunScript(JobPanes(), "pauseBoardcast();");
-    m_playState = kPlayJobPaused;
+    m_playState = PlayState::kJobPaused;
     return true;
   }
-  if (m_playState == kPlayAudio) {
-    m_playState = kPlayAudioPaused;
+  if (m_playState == PlayState::kAudio) {
+    m_playState = PlayState::kAudioPaused;
     m_display.RunScript(Panes::kAudio, "pause();");
     return true;
   }
@@ -127,16 +127,16 @@ bool Playback::Pause() {
 }
 
 bool Playback::Resume() {
-  if (m_playState == kPlayJobPaused) {
+  if (m_playState == PlayState::kJobPaused) {
     m_display.Select(JobPanes());
     m_display.RunScript(JobPanes(), "resumeBoardcast();");
-    m_playState = kPlayJob;
+    m_playState = PlayState::kJob;
     return true;
   }
-  if (m_playState == kPlayAudioPaused) {
+  if (m_playState == PlayState::kAudioPaused) {
     m_display.Select(Panes::kAudio);
     m_display.RunScript(Panes::kAudio, "resume()");
-    m_playState = kPlayAudio;
+    m_playState = PlayState::kAudio;
     return true;
   }
   return false;
@@ -145,10 +145,10 @@ bool Playback::Resume() {
 void Playback::SetPagesMuted(bool mute) {
   if (m_live) {
     m_display.RunScript(Panes::kLive, mute ? "setVolume(0)" : "setVolume(1)");
-  } else if (m_playState == kPlayJob) {
+  } else if (m_playState == PlayState::kJob) {
     m_display.RunScript(Panes::kContent, mute ? "setVolume(0);" : "setVolume(1)");
     m_display.RunScript(Panes::kTwoScreens, mute ? "setVolume(0);" : "setVolume(1);");
-  } else if (m_playState == kPlayAudio) {
+  } else if (m_playState == PlayState::kAudio) {
     m_display.RunScript(Panes::kAudio, mute ? "setVolume(0);" : "setVolume(1);");
   }
 }
@@ -158,8 +158,8 @@ bool Playback::StartAlarm(const std::string& soundPath, std::chrono::seconds dur
   LOG(INFO) << "StartWarnVoice:" << soundPath;
   // What the alarm blanks has stopped: reported now, not when the day moves on.
   if (m_live) StopLive();
-  else if (m_playState == kPlayJob) StopJob();
-  else if (m_playState == kPlayAudio) StopAudio();
+  else if (m_playState == PlayState::kJob) StopJob();
+  else if (m_playState == PlayState::kAudio) StopAudio();
   m_display.ShowAlarm();
   return true;
 }

@@ -62,7 +62,7 @@ class Playback {
 
   Display& m_display;
   const Sources m_sources;
-  int m_playState = kPlayNothing;
+  PlayState m_playState = PlayState::kNothing;
   int m_priority = 0;
   bool m_live = false;
   payloads::PlayLists m_playLists;  // of the job last shown

@@ -210,7 +210,7 @@ TEST(GlobalAppDispatch, AcceptsWhatTheTerminalTypeAllows) {
     const char broadcast[] = R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3",
         "WebPath":"Upload/anthem.mp3","Volume":60,"SessionId":"s1"})";
     Handle(*app, MakePacket(net::kBusiness, net::kPlayAudioBroadcast, broadcast));
-    EXPECT_EQ(PlayingNow(*app).playState == terminal::kPlayAudio, type == 22) << type;
+    EXPECT_EQ(PlayingNow(*app).playState == terminal::PlayState::kAudio, type == 22) << type;
     Handle(*app, MakePacket(net::kBusiness, net::kTextSpeed, R"({"SettingValue":5})"));
     EXPECT_EQ(app->StateCopy().TextSpeed, type == 22 ? 5 : 0);
     Handle(*app, MakePacket(net::kBusiness, net::kTodayJobs, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
@@ -483,10 +483,10 @@ TEST(GlobalAppDay, AJobAndABroadcastRunAndAreReported) {
               R"("Volume":60,"SessionId":"s3"})");
   EXPECT_EQ(log.Count("课间操 优先级太低, 该任务被丢弃"), 1);
   push(net::kStopAudioBroadcast, "s2");
-  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::kPlayAudio) << "another session id stops nothing";
+  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::PlayState::kAudio) << "another session id stops nothing";
   const int steps = log.Count("Enter NotifyJobDone");
   push(net::kStopAudioBroadcast, "s1");
-  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::kPlayNothing);
+  EXPECT_EQ(PlayingNow(*terminal.app).playState, terminal::PlayState::kNothing);
   EXPECT_EQ(log.Count("Enter NotifyJobDone"), steps) << "the pause after a broadcast holds no packet";
   EXPECT_TRUE(PumpUntil([&] { return log.Count("Enter NotifyJobDone") == steps + 1; })) << "the step after the pause";
   EXPECT_TRUE(PumpUntil([&] { return InOrder(SentBodies(server, net::kStatusReport), {jobStopped, started, stopped}); }));

@@ -71,12 +71,12 @@ class RecordingSchedulerHost : public terminal::JobSchedulerHost {
   void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
     calls.push_back("show job " + std::to_string(job.Id));
     shownLists = lists;
-    playing.playState = terminal::kPlayJob;
+    playing.playState = terminal::PlayState::kJob;
     playing.priority = 2 * job.Level;
   }
   void StopJob() override {
     calls.push_back("stop job");
-    if (playing.playState == terminal::kPlayJob) playing = {};
+    if (playing.playState == terminal::PlayState::kJob) playing = {};
   }
   void ShowClockPage() override { calls.push_back("clock"); }
   void ShowLiveView(const payloads::LiveInfo& live) override { calls.push_back("live view " + live.LivePath); }

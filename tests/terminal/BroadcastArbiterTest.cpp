@@ -25,8 +25,8 @@ TEST(BroadcastArbiter, ABroadcastInterruptsWhatPlaysUnlessItRanksLower) {
     int level;
     BroadcastVerdict verdict;
   };
-  const auto audio = [](int priority) { return NowPlaying{false, false, terminal::kPlayAudio, priority}; };
-  const NowPlaying level5Job{false, false, terminal::kPlayJob, 10};
+  const auto audio = [](int priority) { return NowPlaying{false, false, terminal::PlayState::kAudio, priority}; };
+  const NowPlaying level5Job{false, false, terminal::PlayState::kJob, 10};
   const Case cases[] = {
       {"nothing plays", {}, {}, 0, BroadcastVerdict::kStart},
       {"2 during 3", audio(3), Broadcast(3, "s1"), 2, BroadcastVerdict::kDropTooLow},
@@ -35,16 +35,16 @@ TEST(BroadcastArbiter, ABroadcastInterruptsWhatPlaysUnlessItRanksLower) {
       {"a broadcast without a session id gives way", audio(5), Broadcast(5, ""), 1, BroadcastVerdict::kStart},
       {"9 during a level-5 job", level5Job, {}, 9, BroadcastVerdict::kDropTooLow},
       {"10 during a level-5 job", level5Job, {}, 10, BroadcastVerdict::kStart},
-      {"9 during a paused level-5 job", {false, false, terminal::kPlayJobPaused, 10}, {}, 9, BroadcastVerdict::kDropTooLow},
-      {"the alarm", {true, false, terminal::kPlayNothing, 0}, {}, 99, BroadcastVerdict::kDropQuietly},
-      {"live video", {false, true, terminal::kPlayNothing, 0}, {}, 99, BroadcastVerdict::kDropQuietly},
+      {"9 during a paused level-5 job", {false, false, terminal::PlayState::kJobPaused, 10}, {}, 9, BroadcastVerdict::kDropTooLow},
+      {"the alarm", {true, false, terminal::PlayState::kNothing, 0}, {}, 99, BroadcastVerdict::kDropQuietly},
+      {"live video", {false, true, terminal::PlayState::kNothing, 0}, {}, 99, BroadcastVerdict::kDropQuietly},
   };
   for (const auto& c : cases)
     EXPECT_EQ(BroadcastArbiter::ForBroadcast(c.now, c.playing, Broadcast(c.level, "new")), c.verdict) << c.name;
 }
 
 TEST(BroadcastArbiter, OnlyTheSameSessionIdStopsThePlayingBroadcast) {
-  const NowPlaying audio{false, false, terminal::kPlayAudio, 3};
+  const NowPlaying audio{false, false, terminal::PlayState::kAudio, 3};
   struct Case {
     const char* name;
     NowPlaying now;
@@ -58,7 +58,7 @@ TEST(BroadcastArbiter, OnlyTheSameSessionIdStopsThePlayingBroadcast) {
       {"a shorter id", audio, "s", false},
       {"the same letters and a NUL", audio, std::string("s1\0", 3), false},
       {"nothing plays", {}, "s1", false},
-      {"a job shows", {false, false, terminal::kPlayJob, 6}, "s1", false},
+      {"a job shows", {false, false, terminal::PlayState::kJob, 6}, "s1", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(BroadcastArbiter::StopsBroadcast(c.now, Broadcast(3, "s1"), Broadcast(0, c.stopId)), c.stops) << c.name;

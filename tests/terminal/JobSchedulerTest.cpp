@@ -125,11 +125,11 @@ class JobSchedulerTest : public testing::Test {
 };
 
 const NowPlaying kIdle{};
-const NowPlaying kAlarm{true, false, terminal::kPlayNothing, 0};
-const NowPlaying kBroadcast5{false, false, terminal::kPlayAudio, 5};
-const NowPlaying kBroadcast3{false, false, terminal::kPlayAudio, 3};
-const NowPlaying kJobLevel1Shown{false, false, terminal::kPlayJob, 2};
-const NowPlaying kJobLevel3Shown{false, false, terminal::kPlayJob, 6};
+const NowPlaying kAlarm{true, false, terminal::PlayState::kNothing, 0};
+const NowPlaying kBroadcast5{false, false, terminal::PlayState::kAudio, 5};
+const NowPlaying kBroadcast3{false, false, terminal::PlayState::kAudio, 3};
+const NowPlaying kJobLevel1Shown{false, false, terminal::PlayState::kJob, 2};
+const NowPlaying kJobLevel3Shown{false, false, terminal::PlayState::kJob, 6};
 const std::vector<Job> kMorning = {{1, "08:00:00", "08:40:00", 1}, {2, "08:30:00", "09:00:00", 5}};
 
 TEST_F(JobSchedulerTest, AStepPicksTheFirstJobNotOverInListOrderWhenItMayInterrupt) {

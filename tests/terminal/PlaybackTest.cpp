@@ -102,20 +102,20 @@ TEST_F(PlaybackTest, EachStartAndStopSetsTheStateAndBlanksItsPanes) {
     NowPlaying after;
     Calls told;
   } steps[] = {
-      {"a level-3 job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {false, false, terminal::kPlayJob, 6}, {}},
-      {"its stop", [](auto& p) { p.StopJob(); }, {false, false, terminal::kPlayNothing, 0}, {"blank content two"}},
-      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {false, true, terminal::kPlayNothing, 0}, {}},
-      {"a broadcast over it", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {false, true, terminal::kPlayAudio, 5}, {}},
-      {"a job's end under the broadcast", [](auto& p) { p.StopJob(); }, {false, true, terminal::kPlayAudio, 5},
+      {"a level-3 job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {false, false, terminal::PlayState::kJob, 6}, {}},
+      {"its stop", [](auto& p) { p.StopJob(); }, {false, false, terminal::PlayState::kNothing, 0}, {"blank content two"}},
+      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {false, true, terminal::PlayState::kNothing, 0}, {}},
+      {"a broadcast over it", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {false, true, terminal::PlayState::kAudio, 5}, {}},
+      {"a job's end under the broadcast", [](auto& p) { p.StopJob(); }, {false, true, terminal::PlayState::kAudio, 5},
        {"blank content two"}},
-      {"the live video's stop", [](auto& p) { p.StopLive(); }, {false, false, terminal::kPlayAudio, 5}, {"blank live"}},
-      {"the broadcast's stop", [](auto& p) { p.StopAudio(); }, {false, false, terminal::kPlayNothing, 0},
+      {"the live video's stop", [](auto& p) { p.StopLive(); }, {false, false, terminal::PlayState::kAudio, 5}, {"blank live"}},
+      {"the broadcast's stop", [](auto& p) { p.StopAudio(); }, {false, false, terminal::PlayState::kNothing, 0},
        {"blank audio"}},
-      {"a two-screen job", [](auto& p) { p.ShowJob(Lists(), Job(2, 2)); }, {false, false, terminal::kPlayJob, 4}, {}},
-      {"the clock", [](auto& p) { p.ShowClock(); }, {false, false, terminal::kPlayJob, 0},
+      {"a two-screen job", [](auto& p) { p.ShowJob(Lists(), Job(2, 2)); }, {false, false, terminal::PlayState::kJob, 4}, {}},
+      {"the clock", [](auto& p) { p.ShowClock(); }, {false, false, terminal::PlayState::kJob, 0},
        {"clock http://192.0.2.9//editor/clock.html"}},
-      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(1)); }, {false, false, terminal::kPlayAudio, 1}, {}},
-      {"the link lost", [](auto& p) { p.ShowDisconnected(); }, {false, false, terminal::kPlayNothing, 0},
+      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(1)); }, {false, false, terminal::PlayState::kAudio, 1}, {}},
+      {"the link lost", [](auto& p) { p.ShowDisconnected(); }, {false, false, terminal::PlayState::kNothing, 0},
        {"disconnected"}},
   };
   for (const auto& step : steps) {
@@ -176,11 +176,11 @@ TEST_F(PlaybackTest, PauseAndResumeSendEachPaneItsTexts) {
   EXPECT_FALSE(playback.Resume());
   playback.ShowJob(Lists(), Job(1));
   EXPECT_EQ(Told([&] { EXPECT_TRUE(playback.Pause()); }), Calls{"script content pauseBoardcast();"});
-  EXPECT_EQ(playback.Now().playState, terminal::kPlayJobPaused);
+  EXPECT_EQ(playback.Now().playState, terminal::PlayState::kJobPaused);
   EXPECT_FALSE(playback.Pause());
   EXPECT_EQ(Told([&] { EXPECT_TRUE(playback.Resume()); }),
             (Calls{"select content", "script content resumeBoardcast();"}));
-  EXPECT_EQ(playback.Now().playState, terminal::kPlayJob);
+  EXPECT_EQ(playback.Now().playState, terminal::PlayState::kJob);
 
   playback.ShowJob(Lists(), Job(1, 2));
   EXPECT_EQ(Told([&] { playback.Pause(); }), Calls{"script two pauseBoardcast();"});
@@ -188,9 +188,9 @@ TEST_F(PlaybackTest, PauseAndResumeSendEachPaneItsTexts) {
 
   playback.ShowAudio(Broadcast(3));
   EXPECT_EQ(Told([&] { playback.Pause(); }), Calls{"script audio pause();"});
-  EXPECT_EQ(playback.Now().playState, terminal::kPlayAudioPaused);
+  EXPECT_EQ(playback.Now().playState, terminal::PlayState::kAudioPaused);
   EXPECT_EQ(Told([&] { playback.Resume(); }), (Calls{"select audio", "script audio resume()"}));
-  EXPECT_EQ(playback.Now().playState, terminal::kPlayAudio);
+  EXPECT_EQ(playback.Now().playState, terminal::PlayState::kAudio);
 }
 
 TEST_F(PlaybackTest, MutingReachesOnlyWhatPlays) {
@@ -230,22 +230,22 @@ TEST_F(PlaybackTest, TheAlarmTakesOverWhatPlays) {
     const char* before;
     std::function<void(terminal::Playback&)> play;
     Calls told;
-    int stateAfter;
+    terminal::PlayState stateAfter;
     int priorityAfter;
     int stopReported;  // the kind, or -1 for none
   } cases[] = {
-      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::kPlayNothing, 0,
+      {"live video", [](auto& p) { p.ShowLive("rtmp://l"); }, {"blank live", "alarm"}, terminal::PlayState::kNothing, 0,
        payloads::kReportLive},
-      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {"blank content two", "alarm"}, terminal::kPlayNothing, 0,
+      {"a job", [](auto& p) { p.ShowJob(Lists(), Job(3)); }, {"blank content two", "alarm"}, terminal::PlayState::kNothing, 0,
        payloads::kReportJob},
-      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {"blank audio", "alarm"}, terminal::kPlayNothing, 0,
+      {"a broadcast", [](auto& p) { p.ShowAudio(Broadcast(5)); }, {"blank audio", "alarm"}, terminal::PlayState::kNothing, 0,
        payloads::kReportAudio},
       {"a paused job",
        [](auto& p) {
          p.ShowJob(Lists(), Job(3));
          p.Pause();
        },
-       {"alarm"}, terminal::kPlayJobPaused, 6, -1},
+       {"alarm"}, terminal::PlayState::kJobPaused, 6, -1},
   };
   for (const auto& c : cases) {
     c.play(playback);

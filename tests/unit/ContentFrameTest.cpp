@@ -140,7 +140,7 @@ TEST_F(ContentFrameTest, ShowsAOneScreenJobOnPageFive) {
   m_playback->ShowJob(lists, Job(1));
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
   EXPECT_EQ(m_playback->Now().priority, 6);
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJob);
   const std::string site = "http://192.0.2.9:8088/";
   EXPECT_EQ(Loads("cef_webres_area"),
             std::vector<std::string>{"load " + site + "WebResource/content.html?base=" + site +
@@ -166,7 +166,7 @@ TEST_F(ContentFrameTest, OnlyWebAddressesFromTheServerAreLoaded) {
     m_playback->ShowJob(Lists({{address, "page", "1", "", 6}}), Job(1));
     EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank") << address;
     EXPECT_EQ(log.CountAt(google::GLOG_ERROR, "[cef_webres_area] 拒绝加载非http(s)地址:" + address), 1) << address;
-    EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob) << address;
+    EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJob) << address;
   }
   LogCapture log;
   m_playback->ShowJob(Lists({{"HTTPS://192.0.2.9/notice", "通知", "1", "", 6}}), Job(1));
@@ -235,7 +235,7 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   EXPECT_EQ(m_host.reports.size(), 4u);
 
   m_playback->StopJob();
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kNothing);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);  // a stop leaves the page
@@ -272,13 +272,13 @@ TEST_F(ContentFrameTest, AJobsEndLeavesABroadcastItsState) {
   m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   m_playback->ShowAudio(Broadcast(5));
   m_playback->StopJob();
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudio);
   EXPECT_EQ(m_playback->Now().priority, 5);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob) << "the job's stop is still reported";
   EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank");
   m_playback->StopAudio();
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kNothing);
 }
 
 TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
@@ -287,7 +287,7 @@ TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageLive);
   m_playback->ShowAudio(Broadcast(5));
   EXPECT_TRUE(m_playback->Now().live);
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudio);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudio);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
@@ -295,7 +295,7 @@ TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
 
   m_playback->ShowDisconnected();
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected);
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayNothing) << "its pane blanked, the broadcast stopped";
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kNothing) << "its pane blanked, the broadcast stopped";
   m_playback->ShowClock();
   EXPECT_EQ(Loads("cef_freetime_area").back(), "load http://192.0.2.9:8088//editor/clock.html");
 }
@@ -373,11 +373,11 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
   EXPECT_FALSE(m_playback->Pause());  // nothing plays
   m_playback->ShowJob(Lists({{"a.jpg", "a", "1", "jpg", 1}}), Job(1));
   EXPECT_TRUE(m_playback->Pause());
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJobPaused);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJobPaused);
   EXPECT_FALSE(m_playback->Pause());
   m_playback->ShowLive("live");
   EXPECT_TRUE(m_playback->Resume());
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJob);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJob);
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
   const auto calls = Loads("cef_webres_area");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "script pauseBoardcast();"), 1);
@@ -385,7 +385,7 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
 
   m_playback->ShowAudio(Broadcast(5));
   EXPECT_TRUE(m_playback->Pause());
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayAudioPaused);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudioPaused);
   EXPECT_TRUE(m_playback->Resume());
   EXPECT_EQ(Loads("cef_audio_area").back(), "script resume()");
   EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
@@ -545,7 +545,7 @@ TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {
   m_playback->Pause();
   m_playback->StartAlarm(sound, std::chrono::seconds(0));
   ASSERT_TRUE(PumpUntil([&] { return m_host.restarts == 1; }));
-  EXPECT_EQ(m_playback->Now().playState, terminal::kPlayJobPaused);
+  EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJobPaused);
   EXPECT_FALSE(m_playback->Now().alarm);
 }
 
