@@ -18,10 +18,6 @@
 namespace core {
 namespace {
 
-// Window styles as the original platform numbers them; the painters need only a few.
-constexpr uint32_t kOverlappedVisible = 0x10CF0000;
-constexpr uint32_t kExRaisedEdge = 0x00000100;
-constexpr uint32_t kTopBarStyle = 0x100;
 constexpr const char* kSubSystem = "M20";
 constexpr const char* kDisplayName = "校园广播信息发布终端";
 constexpr int kSocketServerRetries = 10;
@@ -80,10 +76,10 @@ void GlobalApp::Init() {
   LOG(INFO) << "MAC:" << m_localIdentity.mac;
 
   m_pRegisterWnd = std::make_unique<form::Dui_RegisterWnd>(static_cast<form::RegisterWndHost&>(*this));
-  m_pRegisterWnd->Create(nullptr, "终端注册窗口", kOverlappedVisible, kExRaisedEdge);
+  m_pRegisterWnd->Create(nullptr, "终端注册窗口");
   m_pRegisterWnd->ShowWindow(false);
   m_pContentFrame = std::make_unique<form::Dui_ContentFrame>(*this);
-  m_pContentFrame->Create(nullptr, kDisplayName, kOverlappedVisible, kExRaisedEdge);
+  m_pContentFrame->Create(nullptr, kDisplayName);
   m_pContentFrame->ShowWindow(false);
   m_rules = std::make_unique<terminal::Rules>(
       static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
@@ -91,7 +87,7 @@ void GlobalApp::Init() {
                                [this] { return m_serverTime.ServerNow().value_or(""); },
                                m_strExeDir + "Resource/alarm.mp3"});
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
-  m_pTopBar->Create(m_pContentFrame.get(), "TopBar", kTopBarStyle, kExRaisedEdge);
+  m_pTopBar->Create(m_pContentFrame.get(), "TopBar");
   m_pTopBar->ShowWindow(false);
   FollowScreen();
 

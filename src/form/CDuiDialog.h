@@ -8,9 +8,6 @@
 
 namespace form {
 
-// A popup with a caption and a system menu, visible, clipping (the original platform's style numbers).
-inline constexpr uint32_t kPopupCaptionStyle = 0x96C80000;
-
 enum class HitArea { kClient, kCaption, kLeft, kRight, kTop, kTopLeft, kTopRight, kBottom, kBottomLeft, kBottomRight };
 
 class CDuiDialog : public ui::Window {

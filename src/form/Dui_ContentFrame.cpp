@@ -21,8 +21,6 @@ const char kLeftPane[] = "cef_webres_area21";
 const char kRightPane[] = "cef_webres_area22";
 const char kTwoScreenCell[] = "ver_webres_cell2";
 // The overlay's styles as the original platform numbers them: no standard style bit; a raised edge.
-constexpr uint32_t kTransWndStyle = 0x100;
-constexpr uint32_t kTransWndExStyle = 0x100;
 
 }  // namespace
 
@@ -177,7 +175,7 @@ void Dui_ContentFrame::InitWindow() {
   else ResizeClient(1360, 768);
   CenterWindow();
   m_pTransWnd = std::make_unique<Dui_TransWnd>(*this);
-  if (m_pTransWnd->Create(this, "TransWnd", kTransWndStyle, kTransWndExStyle)) m_pTransWnd->ShowWindow(false);
+  if (m_pTransWnd->Create(this, "TransWnd")) m_pTransWnd->ShowWindow(false);
   m_pTopButtonWnd = std::make_unique<Dui_TopButtonWnd>(*this, m_host);
   m_pTopButtonWnd->CreateHidden(nullptr);
   m_trayIcon = ui::CurrentPainter().CreateTrayIcon(*this, Title(), [] { LOG(INFO) << "Tray Icon Failed..."; });

@@ -8,7 +8,6 @@ namespace form {
 namespace {
 
 // Topmost, with a modal frame (the original platform's numbers).
-constexpr uint32_t kMessageBoxExStyle = 0x80B;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ int Dui_MessageBox::Show(ui::Window* owner, const std::string& message, const st
   int result = 1;
   OnMain([&] {
     Dui_MessageBox box(message, secondText, iconKind);
-    if (!box.Create(owner, "提示", kPopupCaptionStyle, kMessageBoxExStyle)) return;
+    if (!box.Create(owner, "提示", ui::Stacking::kTopmost)) return;
     if (ui::CurrentPainter().Headless()) {
       LOG(INFO) << "提示:" << message << " " << secondText;
       box.Close(1);

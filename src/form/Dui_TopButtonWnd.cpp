@@ -6,12 +6,11 @@ namespace form {
 namespace {
 
 // A tool window with a modal frame (the original platform's numbers).
-constexpr uint32_t kTopButtonExStyle = 0x81;
 
 }  // namespace
 
 bool Dui_TopButtonWnd::CreateHidden(ui::Window* owner) {
-  if (!Create(owner, "顶部控制按钮", kPopupCaptionStyle, kTopButtonExStyle)) return false;
+  if (!Create(owner, "顶部控制按钮")) return false;
   ShowWindow(false);
   return true;
 }

@@ -47,18 +47,17 @@ Window::~Window() {
   for (const auto& timer : m_timers) g_source_remove(timer.second);
 }
 
-bool Window::Create(Window* owner, const std::string& title, uint32_t style, uint32_t exStyle, Rect rect) {
+bool Window::Create(Window* owner, const std::string& title, Stacking stacking, Rect rect) {
   CHECK(OnMainThread()) << "windows are created on the main thread";
   m_layout = BuildLayout(ResourceFolder() + LayoutFile(),
                          [this](const std::string& className) { return CreateControl(className); });
   if (!m_layout.root) return false;
   m_title = title;
-  m_style = style;
   m_rect = rect.Width() > 0 && rect.Height() > 0 ? rect : Rect{0, 0, m_layout.size.cx, m_layout.size.cy};
   m_layout.root->SetWindow(this);
   m_native = CurrentPainter().CreateNative(*this, owner);
   m_native->SetGeometry(m_rect);
-  if (exStyle & kExStyleTopmost) m_native->SetTopmost(true);
+  if (stacking == Stacking::kTopmost) m_native->SetTopmost(true);
   UpdateLayout();
   InitWindow();
   // Controls join their window (browser panes create their views) once the whole tree exists, in tree order.

@@ -39,8 +39,8 @@ void AddMessageFilter(MessageFilter filter);
 void SetResourceFolder(const std::string& folder);
 const std::string& ResourceFolder();
 
-// The extended style bit that keeps a window above others (the original platform's number).
-inline constexpr uint32_t kExStyleTopmost = 0x8;
+// Whether a window is kept above those that are not.
+enum class Stacking { kNormal, kTopmost };
 
 class Window {
  public:
@@ -57,10 +57,9 @@ class Window {
 
   // Builds the control tree and the native window, hidden. An empty rectangle
   // takes the layout's size at the origin. False when the layout cannot be built.
-  bool Create(Window* owner, const std::string& title, uint32_t style, uint32_t exStyle, Rect rect = {});
+  bool Create(Window* owner, const std::string& title, Stacking stacking = Stacking::kNormal, Rect rect = {});
   bool IsWindow() const { return m_native != nullptr; }
   const std::string& Title() const { return m_title; }
-  uint32_t Style() const { return m_style; }
 
   void ShowWindow(bool show = true);
   bool IsShown() const { return m_shown; }
@@ -138,7 +137,6 @@ class Window {
   std::string m_className;
   std::string m_layoutFile;
   std::string m_title;
-  uint32_t m_style = 0;
   WindowLayout m_layout;
   std::unique_ptr<NativeWindow> m_native;
   Rect m_rect;

@@ -84,7 +84,7 @@ void SaveScreenshot(ui::Window& window, const std::string& name) {
 
 // The content frame's window created at 1600x900 and shown, its panes with it.
 bool ShowContentFrame(SkinWindow& frame) {
-  if (!frame.Create(nullptr, "content", 0, 0, {0, 0, 1600, 900})) return false;
+  if (!frame.Create(nullptr, "content", ui::Stacking::kNormal, {0, 0, 1600, 900})) return false;
   frame.ShowWindow(true);
   return true;
 }
@@ -124,7 +124,7 @@ TEST(Display, PagesCallTheSevenFunctionsInEveryFrameAndEveryLoad) {
   browser::SetScriptActions(&actions);
   LogCapture log;
   SkinWindow window("Dui_TransWnd.xml");
-  ASSERT_TRUE(window.Create(nullptr, "bridge", 0, 0, {0, 0, 800, 600}));
+  ASSERT_TRUE(window.Create(nullptr, "bridge", ui::Stacking::kNormal, {0, 0, 800, 600}));
   CCefBrowserUI* raw = AddPane(window, "bridge_pane");
 
   raw->LoadURL(PageFile("calls.html", kCallingPage));
@@ -161,7 +161,7 @@ TEST(Display, APageCallingInALoopCostsBoundedLogAndReports) {
   browser::SetScriptActions(&actions);
   LogCapture log;
   SkinWindow window("Dui_TransWnd.xml");
-  ASSERT_TRUE(window.Create(nullptr, "flood", 0, 0, {0, 0, 800, 600}));
+  ASSERT_TRUE(window.Create(nullptr, "flood", ui::Stacking::kNormal, {0, 0, 800, 600}));
   CCefBrowserUI* raw = AddPane(window, "flood_pane");
 
   constexpr int kFloodSeconds = 30;
@@ -302,8 +302,8 @@ guint32 PixelAt(int x, int y) {
 TEST(Display, RestoringAFrameThatIsNotMinimisedLeavesTheBarOnTop) {
   SkinWindow frame("Dui_contentframe_1080.xml");
   SkinWindow bar("Dui_TopBar_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "frame", 0, 0, {0, 0, 800, 600}));
-  ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0, {0, 528, 800, 600}));
+  ASSERT_TRUE(frame.Create(nullptr, "frame", ui::Stacking::kNormal, {0, 0, 800, 600}));
+  ASSERT_TRUE(bar.Create(nullptr, "bar", ui::Stacking::kNormal, {0, 528, 800, 600}));
   frame.ShowWindow(true);
   Draw();
   const guint32 frameColour = PixelAt(400, 560);
@@ -394,7 +394,7 @@ TEST(Display, PanesMoveWithTheirControlsAndShareOneWebProcess) {
 TEST(Display, APaneShowsTheFrameUntilItsFirstPage) {
   LogCapture log;
   SkinWindow frame("Dui_contentframe_1080.xml");
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0, {0, 0, 800, 600}));
+  ASSERT_TRUE(frame.Create(nullptr, "content", ui::Stacking::kNormal, {0, 0, 800, 600}));
   frame.ShowWindow(true);
   auto* clock = frame.Find<CCefBrowserUI>("cef_freetime_area");
   ASSERT_TRUE(PumpUntil([&] { return clock->HasBrowser(); }));  // it takes operations, with no page yet
@@ -411,7 +411,7 @@ TEST(Display, APaneShowsTheFrameUntilItsFirstPage) {
 // of the bar again (its weather icon is read from a file at every draw).
 TEST(Display, ATickingLabelRedrawsNothingElse) {
   SkinWindow bar("Dui_TopBar_1080.xml");
-  ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0));
+  ASSERT_TRUE(bar.Create(nullptr, "bar"));
   bar.ShowWindow(true);
   Draw();
   ui::Control* icon = bar.FindControl("contentframe_1080_ctrl_weather_icon");
@@ -471,7 +471,7 @@ TEST(Display, ScreenshotsOfTheSevenWindows) {
   };
   for (const auto& shot : shots) {
     SkinWindow window(shot.layout);
-    ASSERT_TRUE(window.Create(nullptr, shot.name, 0, 0)) << shot.layout;
+    ASSERT_TRUE(window.Create(nullptr, shot.name)) << shot.layout;
     shot.dress(window);
     window.ShowWindow(true);
     Draw();

@@ -31,7 +31,7 @@ class BrowserPaneTest : public testing::Test {
     m_engine = engine.get();
     browser::SetEngine(std::move(engine));
     m_window = std::make_unique<TestWindow>();
-    ASSERT_TRUE(m_window->Create(nullptr, "panes", 0, 0));
+    ASSERT_TRUE(m_window->Create(nullptr, "panes"));
     m_left = m_window->Find<CCefBrowserUI>("pane_left");
     ASSERT_EQ(m_engine->Views().size(), 2u);
     m_leftView = m_engine->Views()[0];

@@ -59,7 +59,7 @@ class ContentFrameTest : public testing::Test {
     browser::SetEngine(std::move(engine));
     ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
     m_frame = std::make_unique<form::Dui_ContentFrame>(m_host);
-    ASSERT_TRUE(m_frame->Create(nullptr, "content", 0, 0));
+    ASSERT_TRUE(m_frame->Create(nullptr, "content"));
     // The rules' part of the display, run here on the test's thread.
     m_playback = std::make_unique<terminal::Playback>(
         *m_frame, terminal::Playback::Sources{[] { return std::string("http://192.0.2.9:8088/"); },
@@ -352,7 +352,7 @@ TEST_F(ContentFrameTest, TheFramePlacesAndShowsTheBarUnlessFullScreenOrLive) {
   };
   for (const auto& c : cases) {
     ui::Window bar("bar", "Dui_TopBar_1080.xml");
-    ASSERT_TRUE(bar.Create(nullptr, "bar", 0, 0, {10, 10, 210, 82}));
+    ASSERT_TRUE(bar.Create(nullptr, "bar", ui::Stacking::kNormal, {10, 10, 210, 82}));
     m_host.topBar = &bar;
     m_host.fullScreen = c.fullScreen;
     if (c.live) m_playback->ShowLive("rtmp://192.0.2.9/live");
@@ -515,7 +515,7 @@ TEST(ContentFrameTray, WithoutATrayTheFailureIsLoggedOnce) {
   ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
   RecordingHost host;
   form::Dui_ContentFrame frame(host);
-  ASSERT_TRUE(frame.Create(nullptr, "content", 0, 0));
+  ASSERT_TRUE(frame.Create(nullptr, "content"));
   frame.ShowWindow(true);
   EXPECT_EQ(log.Count("Tray Icon Failed..."), 1);
 }

@@ -78,7 +78,7 @@ class RegisterWndTest : public testing::Test {
     setenv("VIREO_SCREEN", screen, 1);
     ui::SetResourceFolder(std::string(VIREO_BIN_DIR) + "/skin/");
     window = std::make_unique<form::Dui_RegisterWnd>(host);
-    ASSERT_TRUE(window->Create(nullptr, "终端注册窗口", 0, 0));
+    ASSERT_TRUE(window->Create(nullptr, "终端注册窗口"));
   }
   void Click(const char* button) { window->Find<ui::Button>(button)->Activate(); }
   void Type(const char* field, const std::string& text) { window->FindControl(field)->SetText(text); }

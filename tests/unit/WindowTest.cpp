@@ -18,7 +18,7 @@ using testing_support::TestWindow;
 
 class WindowTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(m_window.Create(nullptr, "test", 0, 0)); }
+  void SetUp() override { ASSERT_TRUE(m_window.Create(nullptr, "test")); }
   TestWindow m_window;
 };
 
@@ -113,7 +113,7 @@ TEST(WindowHandlers, AnExceptionInATimerOrNotificationIsLoggedAndTheLoopGoesOn) 
       if (notification.type == "click") throw std::runtime_error("click");
     }
   } window;
-  ASSERT_TRUE(window.Create(nullptr, "test", 0, 0));
+  ASSERT_TRUE(window.Create(nullptr, "test"));
   LogCapture log;
   window.SetTimer(3, 10);
   ui::RunMainThreadUntil([&] { return window.ticks >= 2; });
@@ -155,7 +155,7 @@ class RecordingPainter : public ui::Painter {
     void SetGeometry(const ui::Rect&) override {}
     void SetMinimized(bool minimized) override { m_calls.push_back(minimized ? "iconify" : "deiconify"); }
     void SetEnabled(bool) override {}
-    void SetTopmost(bool) override {}
+    void SetTopmost(bool topmost) override { m_calls.push_back(topmost ? "topmost" : "not topmost"); }
     void Sync() override {}
     void* ChildContainer() override { return nullptr; }
 
@@ -182,7 +182,7 @@ TEST(WindowNative, ShowingAnIconifiedWindowBringsItBack) {
   ui::SetPainter(std::move(painter));
   {
     TestWindow window;
-    ASSERT_TRUE(window.Create(nullptr, "test", 0, 0));
+    ASSERT_TRUE(window.Create(nullptr, "test"));
     window.ShowWindow(true);
     window.Minimize();
     recording->calls.clear();
@@ -192,6 +192,21 @@ TEST(WindowNative, ShowingAnIconifiedWindowBringsItBack) {
     recording->calls.clear();
     window.ShowWindow(true);
     EXPECT_EQ(recording->calls, std::vector<std::string>{"visible"}) << "a window in sight is only shown";
+  }
+  ui::SetPainter(ui::MakeHeadlessPainter());
+}
+
+// Only a window made topmost asks to be kept above the others (the message box).
+TEST(WindowNative, OnlyATopmostWindowIsKeptAbove) {
+  auto painter = std::make_unique<RecordingPainter>();
+  RecordingPainter* recording = painter.get();
+  ui::SetPainter(std::move(painter));
+  {
+    TestWindow plain, above;
+    ASSERT_TRUE(plain.Create(nullptr, "plain"));
+    EXPECT_TRUE(recording->calls.empty());
+    ASSERT_TRUE(above.Create(nullptr, "above", ui::Stacking::kTopmost));
+    EXPECT_EQ(recording->calls, std::vector<std::string>{"topmost"});
   }
   ui::SetPainter(ui::MakeHeadlessPainter());
 }
@@ -215,13 +230,13 @@ TEST(WindowNative, TheDisplayStaysAwakeWhileAShowingWindowIsInSight) {
   ui::SetPainter(std::move(painter));
   {
     TestWindow other;
-    ASSERT_TRUE(other.Create(nullptr, "other", 0, 0));
+    ASSERT_TRUE(other.Create(nullptr, "other"));
     other.ShowWindow(true);
     EXPECT_TRUE(AwakeCalls(recording->calls).empty()) << "a window that does not show the terminal";
 
     ShowingWindow frame, enrolment;
-    ASSERT_TRUE(frame.Create(nullptr, "frame", 0, 0));
-    ASSERT_TRUE(enrolment.Create(nullptr, "enrolment", 0, 0));
+    ASSERT_TRUE(frame.Create(nullptr, "frame"));
+    ASSERT_TRUE(enrolment.Create(nullptr, "enrolment"));
     EXPECT_TRUE(AwakeCalls(recording->calls).empty()) << "created hidden";
     frame.ShowWindow(true);
     enrolment.ShowWindow(true);
@@ -236,7 +251,7 @@ TEST(WindowNative, TheDisplayStaysAwakeWhileAShowingWindowIsInSight) {
     recording->calls.clear();
     {
       ShowingWindow destroyedInSight;
-      ASSERT_TRUE(destroyedInSight.Create(nullptr, "gone", 0, 0));
+      ASSERT_TRUE(destroyedInSight.Create(nullptr, "gone"));
       destroyedInSight.ShowWindow(true);
     }
     EXPECT_EQ(AwakeCalls(recording->calls), (std::vector<std::string>{"awake", "may sleep"}));
