@@ -201,7 +201,7 @@ bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {
       if (IsShown()) PlaceCompanions(false);
       return true;
     case ui::MessageId::kShowWindow:
-      if (message.wParam) {
+      if (message.shown) {
         if (!m_liveShown) PlaceTopBar(true);
         PlaceCompanions(true);
         return true;
@@ -210,13 +210,9 @@ bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {
                                     static_cast<ui::Window*>(m_pTopButtonWnd.get())})
         if (companion && companion->IsWindow()) companion->ShowWindow(false);
       return true;
-    case ui::MessageId::kGetMinMaxInfo:
-      return true;
-    case ui::MessageId::kTrayCallback:
-      if (message.lParam == ui::kTrayDoubleClick) {
-        ShowWindow(true);
-        m_host.SetMinimized(false);
-      }
+    case ui::MessageId::kTrayDoubleClick:
+      ShowWindow(true);
+      m_host.SetMinimized(false);
       return true;
     default:
       return false;

@@ -213,7 +213,7 @@ bool Dui_RegisterWnd::HandleMessage(const ui::WindowMessage& message) {
   switch (message.id) {
     case ui::MessageId::kShowWindow:
       if (!buttons) return true;
-      if (message.wParam) m_pTopButtonWnd->PlaceOver(GetWindowRect());
+      if (message.shown) m_pTopButtonWnd->PlaceOver(GetWindowRect());
       else m_pTopButtonWnd->ShowWindow(false);
       return true;
     case ui::MessageId::kMove:

@@ -65,15 +65,15 @@ void Dui_TopBar::FetchWeather() {
 
 bool Dui_TopBar::HandleMessage(const ui::WindowMessage& message) {
   if (message.id == ui::MessageId::kShowWindow) {
-    if (message.wParam) {
+    if (message.shown) {
       const ui::Rect& owner = m_owner.GetWindowRect();
       MoveWindow({owner.left, owner.bottom - kTopBarHeight, owner.right, owner.bottom});
     }
     return true;
   }
   if (message.id == ui::MessageId::kTimer) {
-    if (message.wParam == kClockTimer) UpdateClock();
-    else if (message.wParam == kWeatherTimer) UpdateWeather();
+    if (message.timerId == kClockTimer) UpdateClock();
+    else if (message.timerId == kWeatherTimer) UpdateWeather();
     return true;
   }
   return false;

@@ -44,7 +44,7 @@ void Dui_TopButtonWnd::Notify(const ui::Notification& notification) {
 bool Dui_TopButtonWnd::HandleMessage(const ui::WindowMessage& message) {
   if (message.id != ui::MessageId::kShowWindow) return false;
   // Shown again: the pages that play now hear the mute state again.
-  if (message.wParam) Find<ui::Option>("opt_mute")->Selected(m_host.IsMuted());
+  if (message.shown) Find<ui::Option>("opt_mute")->Selected(m_host.IsMuted());
   return true;
 }
 

@@ -10,10 +10,6 @@ void Dui_TransWnd::Cover(const ui::Rect& frame, bool show) {
   if (show) ShowWindow(true);
 }
 
-bool Dui_TransWnd::HandleMessage(const ui::WindowMessage& message) {
-  return message.id == ui::MessageId::kGetMinMaxInfo;
-}
-
 void Dui_TransWnd::OnFinalMessage() { LOG(INFO) << "关闭透明窗口"; }
 
 }  // namespace form

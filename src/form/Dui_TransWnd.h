@@ -16,7 +16,6 @@ class Dui_TransWnd : public CDuiDialog {
   void Cover(const ui::Rect& frame, bool show);
 
  protected:
-  bool HandleMessage(const ui::WindowMessage& message) override;
   void OnFinalMessage() override;
 
  private:

@@ -30,14 +30,11 @@ class NativeWindow {
 };
 
 // A window's icon in the notification area; gone with the object. A double click
-// reaches the window as MessageId::kTrayCallback with lParam kTrayDoubleClick.
+// reaches the window as MessageId::kTrayDoubleClick.
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
 };
-
-// The mouse event the tray callback names (the original platform's double click).
-inline constexpr int64_t kTrayDoubleClick = 0x203;
 
 class Painter {
  public:

@@ -80,7 +80,7 @@ void Window::ShowWindow(bool show) {
   }
   m_native->SetVisible(show);
   UpdateDisplayAwake();
-  Dispatch({MessageId::kShowWindow, show ? 1 : 0, 0});
+  Dispatch({MessageId::kShowWindow, show});
   Invalidate();
 }
 
@@ -90,7 +90,7 @@ void Window::MoveWindow(const Rect& screenRect) {
   m_rect = screenRect;
   m_native->SetGeometry(m_rect);
   if (resized) UpdateLayout();
-  Dispatch({MessageId::kMove, 0, 0});
+  Dispatch({MessageId::kMove});
 }
 
 void Window::ResizeClient(int width, int height) {
@@ -172,7 +172,9 @@ void Window::UpdateDisplayAwake() {
 
 gboolean Window::OnTimer(gpointer data) {
   const auto* target = static_cast<TimerTarget*>(data);
-  target->window->Dispatch({MessageId::kTimer, target->id, 0});
+  WindowMessage timer{MessageId::kTimer};
+  timer.timerId = target->id;
+  target->window->Dispatch(timer);
   return G_SOURCE_CONTINUE;
 }
 

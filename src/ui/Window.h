@@ -23,12 +23,12 @@ struct Notification {
   Control* control = nullptr;
 };
 
-enum class MessageId { kMove, kShowWindow, kTimer, kGetMinMaxInfo, kTrayCallback };
+enum class MessageId { kMove, kShowWindow, kTimer, kTrayDoubleClick };
 
 struct WindowMessage {
   MessageId id;
-  int64_t wParam = 0;  // kShowWindow: 1 shown, 0 hidden; kTimer: the timer id
-  int64_t lParam = 0;
+  bool shown = false;  // kShowWindow: shown, or hidden
+  int timerId = 0;     // kTimer
 };
 
 // Sees every window message before its window; true consumes it.

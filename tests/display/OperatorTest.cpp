@@ -163,7 +163,7 @@ class MessageBoxCloser {
  public:
   MessageBoxCloser() {
     ui::AddMessageFilter([this](ui::Window& window, const ui::WindowMessage& message) {
-      if (window.ClassName() == "Dui_MessageBox" && message.id == ui::MessageId::kShowWindow && message.wParam) {
+      if (window.ClassName() == "Dui_MessageBox" && message.id == ui::MessageId::kShowWindow && message.shown) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_box = &window;
       }

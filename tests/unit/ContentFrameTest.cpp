@@ -501,10 +501,7 @@ TEST_F(ContentFrameTest, ADoubleClickOnTheTrayIconBringsTheFrameBack) {
   m_frame->ShowWindow(true);
   m_frame->Minimize();
   m_host.minimized = true;
-  m_frame->Dispatch({ui::MessageId::kTrayCallback, 0, 0x202});  // a single click's button-up
-  EXPECT_TRUE(m_frame->IsMinimized());
-  EXPECT_TRUE(m_host.minimized);
-  m_frame->Dispatch({ui::MessageId::kTrayCallback, 0, ui::kTrayDoubleClick});
+  m_frame->Dispatch({ui::MessageId::kTrayDoubleClick});
   EXPECT_FALSE(m_frame->IsMinimized());
   EXPECT_FALSE(m_host.minimized);
 }

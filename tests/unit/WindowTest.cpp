@@ -89,7 +89,7 @@ TEST_F(WindowTest, TimersFireOnTheMainThread) {
   ui::PostToMainThread([] {});
   const auto fired = [&] {
     for (const auto& message : m_window.messages)
-      if (message.id == ui::MessageId::kTimer && message.wParam == 7) return true;
+      if (message.id == ui::MessageId::kTimer && message.timerId == 7) return true;
     return false;
   };
   // The window's message handler runs wherever the timer fires; the loop only runs here.

@@ -35,7 +35,7 @@ class NotifierItemTray : public TrayIcon {
 
  private:
   static void OnShow(GtkMenuItem*, gpointer data) {
-    static_cast<NotifierItemTray*>(data)->m_owner.Dispatch({MessageId::kTrayCallback, 0, kTrayDoubleClick});
+    static_cast<NotifierItemTray*>(data)->m_owner.Dispatch({MessageId::kTrayDoubleClick});
   }
 
   Window& m_owner;

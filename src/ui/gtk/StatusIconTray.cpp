@@ -36,7 +36,7 @@ class GtkTrayIcon : public TrayIcon {
 
   static gboolean OnPress(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
     if (event->type == GDK_2BUTTON_PRESS && event->button == 1)
-      static_cast<GtkTrayIcon*>(data)->m_owner.Dispatch({MessageId::kTrayCallback, 0, kTrayDoubleClick});
+      static_cast<GtkTrayIcon*>(data)->m_owner.Dispatch({MessageId::kTrayDoubleClick});
     return FALSE;
   }
   static gboolean CheckEmbedded(gpointer data) {
