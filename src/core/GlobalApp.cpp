@@ -37,7 +37,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
       m_serverTime(
           [this]() -> tools::Outcome<std::string> {
             // Asked every few seconds: an unknown site must not start a discovery each time.
-            if (KnownSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
+            if (GetSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
             return m_api.GetServerTime();
           },
           sys::kServerTimeRefresh,
@@ -83,7 +83,7 @@ void GlobalApp::Init() {
   m_pContentFrame->ShowWindow(false);
   m_rules = std::make_unique<terminal::Rules>(
       static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
-      terminal::Rules::Sources{[this] { return KnownSiteAddr(); }, [this] { return IsMuted(); },
+      terminal::Rules::Sources{[this] { return GetSiteAddr(); }, [this] { return IsMuted(); },
                                [this] { return m_serverTime.ServerNow().value_or(""); },
                                m_strExeDir + "Resource/alarm.mp3"});
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
@@ -138,7 +138,6 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
   }
   {
     std::lock_guard<std::mutex> guard(m_siteLock);
-    m_strBasicAddr = basic;
     m_strSiteAddr = site;
   }
   // A fresh reading before the login: its first step goes by it.
@@ -167,12 +166,6 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
 }
 
 std::string GlobalApp::GetSiteAddr() {
-  std::lock_guard<std::mutex> guard(m_siteLock);
-  if (m_strSiteAddr.empty()) m_strSiteAddr = dal::GetSubSystemInfo(m_strBasicAddr, kSubSystem).ValueOr(std::string());
-  return m_strSiteAddr;
-}
-
-std::string GlobalApp::KnownSiteAddr() {
   std::lock_guard<std::mutex> guard(m_siteLock);
   return m_strSiteAddr;
 }

@@ -55,6 +55,9 @@ class GlobalApp : public dal::SiteAddressSource,
   // With a stored registration, connects to its server; true once it answered.
   bool IsRegistered();
   bool ConnectServer(const std::string& ip, const std::string& port) override;
+  // The site found by the connect, or empty text. Never a request: the connect
+  // sets it with the server's address, so there is nothing to discover later,
+  // and the rules and the time feed read it without waiting.
   std::string GetSiteAddr() override;
   std::vector<dal::BuildingInfo>& GetAreaList();
   void StartTcpClient();
@@ -98,9 +101,6 @@ class GlobalApp : public dal::SiteAddressSource,
  private:
   // The server of the stored registration; false without a complete one.
   bool StoredServer(std::string& ip, std::string& port) const;
-  // The site as discovered, or empty text: never a discovery request, so the
-  // rules and the time feed never wait on one.
-  std::string KnownSiteAddr();
   net::TcpLink::Hooks LinkHooks();
   // The windows follow the primary monitor: a projector plugged in, a size changed. Main thread.
   void FollowScreen();
@@ -145,7 +145,6 @@ class GlobalApp : public dal::SiteAddressSource,
   ui::Rect m_screen;  // the primary monitor the windows cover; main thread
   std::atomic<bool> m_bMuted{false};
   std::atomic<bool> m_bMinimized{false};
-  std::string m_strBasicAddr;
   std::string m_strTcpAddr;
   std::mutex m_siteLock;
   std::string m_strSiteAddr;
