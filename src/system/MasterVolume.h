@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tools/Outcome.h"
+
 namespace sys {
 
 // Sets the master level of the default sound card to `level` percent of its
-// range on every channel, leaving mute alone. Raises std::runtime_error named
-// after the step that failed; a level outside 0..100 raises before the mixer
-// is touched.
-bool SetMasterVolume(int level);
+// range on every channel, leaving mute alone. A failure's text is the mixer
+// step that failed; a level outside 0..100 fails before the mixer is touched.
+tools::Outcome<> SetMasterVolume(int level);
 
 }  // namespace sys

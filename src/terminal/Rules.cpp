@@ -26,7 +26,7 @@ Rules::Rules(RulesHost& host, Display& display, RulesThread& thread, shell::Conf
       m_thread(thread),
       m_config(config),
       m_alarmSound(sources.alarmSound),
-      m_volume([](int level) { sys::SetMasterVolume(level); }),
+      m_volume(sys::SetMasterVolume),
       m_session(*this, config),
       m_scheduler(*this, sources.serverTime),
       m_playback(display, Playback::Sources{sources.site, sources.muted,

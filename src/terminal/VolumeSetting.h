@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "tools/Outcome.h"
+
 namespace terminal {
 
 class VolumeSetting {
  public:
-  // Sets the mixer's level; raises, naming the step that failed.
-  using Mixer = std::function<void(int level)>;
+  // Sets the mixer's level, or says which step failed.
+  using Mixer = std::function<tools::Outcome<>(int level)>;
 
   explicit VolumeSetting(Mixer mixer) : m_mixer(std::move(mixer)) {}
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "WaitFor.h"
 
@@ -68,7 +67,8 @@ class MasterVolumeTest : public testing::Test {
 };
 
 TEST_F(MasterVolumeTest, SetsThePercentOnEveryChannelAndLeavesMuteAlone) {
-  EXPECT_TRUE(sys::SetMasterVolume(35));
+  const tools::Outcome<> set = sys::SetMasterVolume(35);
+  ASSERT_TRUE(set) << set.Why().text;
   const std::string volume = SinkVolume();
   EXPECT_NE(volume.find("front-left: 22938 /  35%"), std::string::npos) << volume;
   EXPECT_NE(volume.find("front-right: 22938 /  35%"), std::string::npos) << volume;
@@ -78,15 +78,12 @@ TEST_F(MasterVolumeTest, SetsThePercentOnEveryChannelAndLeavesMuteAlone) {
   EXPECT_NE(Run("pactl get-sink-mute @DEFAULT_SINK@").find("no"), std::string::npos);
 }
 
-TEST_F(MasterVolumeTest, ALevelOutOfRangeRaisesBeforeTouchingTheMixer) {
-  sys::SetMasterVolume(35);
+TEST_F(MasterVolumeTest, ALevelOutOfRangeFailsBeforeTouchingTheMixer) {
+  ASSERT_TRUE(sys::SetMasterVolume(35));
   for (const int level : {101, -1}) {
-    try {
-      sys::SetMasterVolume(level);
-      ADD_FAILURE() << level << " did not raise";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "SetMasterVolumeLevelScalar");
-    }
+    const tools::Outcome<> set = sys::SetMasterVolume(level);
+    ASSERT_FALSE(set) << level;
+    EXPECT_EQ(set.Why().text, "SetMasterVolumeLevelScalar");
   }
   EXPECT_NE(SinkVolume().find("35%"), std::string::npos) << SinkVolume();
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,11 @@ struct StandInMixer {
   std::vector<int> levels;
   int tries = 0;
   terminal::VolumeSetting::Mixer Function() {
-    return [this](int level) {
+    return [this](int level) -> tools::Outcome<> {
       ++tries;
-      if (!refusal.empty()) throw std::runtime_error(refusal);
+      if (!refusal.empty()) return tools::Failure{tools::FailedStep::kConnect, refusal};
       levels.push_back(level);
+      return {};
     };
   }
 };
