@@ -36,7 +36,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
       m_api(*this),
       m_serverTime(
           [this]() -> tools::Outcome<std::string> {
-            // Asked every few seconds: an unknown site must not start a discovery each time.
+            // Until the connect has found the site there is nobody to ask.
             if (GetSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
             return m_api.GetServerTime();
           },

@@ -16,8 +16,6 @@ namespace {
 constexpr std::chrono::seconds kAlarmTime{86400};
 // After a broadcast stops, the next job waits this long.
 constexpr std::chrono::seconds kPauseAfterBroadcast{2};
-// Reports held while the link is down: pages report each file they show.
-constexpr size_t kMaxHeldReports = 256;
 
 }  // namespace
 
@@ -27,6 +25,7 @@ Rules::Rules(RulesHost& host, Display& display, RulesThread& thread, shell::Conf
       m_config(config),
       m_alarmSound(sources.alarmSound),
       m_volume(sys::SetMasterVolume),
+      m_loginGate([this](const std::string& body) { m_host.SendStatus(tools::LocalToUtf8(body)); }),
       m_session(*this, config),
       m_scheduler(*this, sources.serverTime),
       m_playback(display, Playback::Sources{sources.site, sources.muted,
@@ -40,14 +39,13 @@ NowPlaying Rules::Playing() {
 }
 
 void Rules::HandleLogin(const std::string& body) {
-  m_loggedIn = true;
-  SendHeldReports();
+  m_loginGate.LoginAnswered();
   m_session.HandleLogin(body);
 }
 
 void Rules::QuerySingleJobDetail(int jobId) {
   // The login's reply runs a step, which asks again.
-  if (!m_loggedIn) {
+  if (!m_loginGate.LoggedIn()) {
     LOG(INFO) << "尚未登录，登录后再查询任务:" << jobId;
     return;
   }
@@ -130,17 +128,17 @@ void Rules::HandleWarningCancel() {
 }
 
 void Rules::OnConnected() {
-  m_loggedIn = false;
+  m_loginGate.ConnectionChanged();
   if (m_session.Registered()) m_host.SendLogin(m_config.ClientId());
 }
 
 void Rules::OnDisconnected() {
-  m_loggedIn = false;
+  m_loginGate.ConnectionChanged();
   m_playback.ShowDisconnected();
 }
 
 void Rules::OnConnectFailed() {
-  m_loggedIn = false;
+  m_loginGate.ConnectionChanged();
   if (!m_session.Registered()) return;
   if (!m_host.Minimized()) m_host.ShowFrame();
   m_playback.ShowDisconnected();
@@ -160,25 +158,10 @@ void Rules::SendStatus(const payloads::StatusReport& report) {
     const std::string body =
         payloads::StatusReportBody(report, m_config.ClientId(), m_scheduler.Live(), LastBroadcast());
     LOG(INFO) << "状态更新：" << tools::LogExcerpt(body);
-    if (m_loggedIn) {
-      m_host.SendStatus(tools::LocalToUtf8(body));
-      return;
-    }
-    if (m_heldReports.size() == kMaxHeldReports) {
-      m_heldReports.pop_front();
-      ++m_droppedReports;
-    }
-    m_heldReports.push_back(body);
+    m_loginGate.Report(body);
   } catch (const std::exception& e) {
     LOG(ERROR) << "SendBoardcastStatuToServer 异常:" << e.what();
   }
-}
-
-void Rules::SendHeldReports() {
-  if (m_droppedReports > 0) LOG(WARNING) << "登录前的状态更新过多，最早的" << m_droppedReports << "条未发送";
-  m_droppedReports = 0;
-  for (const std::string& body : m_heldReports) m_host.SendStatus(tools::LocalToUtf8(body));
-  m_heldReports.clear();
 }
 
 void Rules::ShowClockPage() {

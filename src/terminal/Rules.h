@@ -6,7 +6,6 @@
 // panes show through Display.
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,6 +16,7 @@
 #include "terminal/BroadcastArbiter.h"
 #include "terminal/Display.h"
 #include "terminal/JobScheduler.h"
+#include "terminal/LoginGate.h"
 #include "terminal/Playback.h"
 #include "terminal/RulesThread.h"
 #include "terminal/Session.h"
@@ -102,10 +102,8 @@ class Rules : private JobSchedulerHost, private SessionHost {
   payloads::TerminalState StateCopy() const;
 
  private:
-  // To the server once this connection has logged in; held until then (the
-  // server knows a terminal by its login), at most kMaxHeldReports, oldest dropped.
+  // To the server through the login gate.
   void SendStatus(const payloads::StatusReport& report);
-  void SendHeldReports();
   void StartBroadcast(const payloads::AudioBroadcast& broadcast);
   payloads::AudioBroadcast LastBroadcast() const;
 
@@ -149,13 +147,11 @@ class Rules : private JobSchedulerHost, private SessionHost {
   shell::ConfigFile& m_config;
   const std::string m_alarmSound;
   VolumeSetting m_volume;
+  LoginGate m_loginGate;
   Session m_session;
   JobScheduler m_scheduler;
   mutable std::mutex m_broadcastLock;
   payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
-  bool m_loggedIn = false;               // this connection's login was answered
-  std::deque<std::string> m_heldReports;  // made before it, in order
-  size_t m_droppedReports = 0;
   Playback m_playback;                   // last: its alarm's thread reaches the members above
 };
 

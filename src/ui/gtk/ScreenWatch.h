@@ -1,7 +1,7 @@
 #pragma once
 // Tells its owner, on the main thread, that the monitors changed: a size, a
-// position, one plugged in or out. A burst of the display's signals (the screen's
-// size, its monitors, each monitor's geometry) becomes one call.
+// position, one plugged in or out. A burst of the screen's signals (its size,
+// its monitors) becomes one call.
 
 #include <gtk/gtk.h>
 
@@ -16,7 +16,7 @@ class ScreenWatch {
   ScreenWatch(const ScreenWatch&) = delete;
   ScreenWatch& operator=(const ScreenWatch&) = delete;
 
-  // Once: later calls replace the owner's function.
+  // The signals are connected at the first call; a later call replaces `changed`.
   void Start(std::function<void()> changed);
 
  private:
