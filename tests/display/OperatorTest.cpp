@@ -51,7 +51,11 @@ std::string RunCommand(const std::string& command) {
   return output;
 }
 
-std::string RunXdotool(const std::string& args) { return RunCommand("xdotool " + args); }
+// xdotool bounded: a --sync search for a window that never shows fails the test
+// after a minute instead of hanging it.
+std::string XdotoolCommand(const std::string& args) { return "timeout 60 xdotool " + args; }
+
+std::string RunXdotool(const std::string& args) { return RunCommand(XdotoolCommand(args)); }
 
 // The same from the main thread, which keeps serving GTK and the terminal's bus meanwhile.
 std::string Command(const std::string& command) {
@@ -66,7 +70,7 @@ std::string Command(const std::string& command) {
   return output;
 }
 
-std::string Xdotool(const std::string& args) { return Command("xdotool " + args); }
+std::string Xdotool(const std::string& args) { return Command(XdotoolCommand(args)); }
 
 // The X window of a shown window, by its title.
 std::string WindowId(const std::string& title) {
