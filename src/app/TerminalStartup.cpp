@@ -33,7 +33,8 @@ int RunTerminal(int argc, const char* const* argv) {
   if (HasOption(argc, argv, "--enrol")) return EnrolAgain(exeDir);
   if (shell::IsSecondInstance("Vireo_Only_Instance")) return 0;
 
-  core::GlobalApp& app = core::GlobalApp::Instance();
+  // Its end, when this function returns, removes the day's temporary folder.
+  core::GlobalApp app(exeDir);
   app.WorkDirs().OwnTempFolder();
   // Only now, with the lock held: no other terminal's save is under way.
   app.Config().RemoveLeftoverTemporaries();

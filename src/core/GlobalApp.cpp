@@ -9,7 +9,6 @@
 #include "form/Dui_TopBar.h"
 #include "system/NetworkTables.h"
 #include "tools/HostPort.h"
-#include "tools/Paths.h"
 #include "tools/TextCodec.h"
 #include "tools/TextEdit.h"
 #include "tools/Today.h"
@@ -24,11 +23,6 @@ constexpr int kSocketServerRetries = 10;
 constexpr const char* kDefaultTcpPort = ":13333";
 
 }  // namespace
-
-GlobalApp& GlobalApp::Instance() {
-  static GlobalApp app(tools::ModuleDirectory());
-  return app;
-}
 
 GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(shell::ChooseDataFolder(programFolder), tools::TodayAsText()),
@@ -101,7 +95,7 @@ void GlobalApp::Init() {
   if (IsRegistered()) return;
   // A registered terminal whose server does not answer yet (it boots faster than
   // the server after a power cut) waits for it on the no-connection page.
-  ShowFrame();
+  m_pContentFrame->ShowFrame();
   m_pContentFrame->ShowDisconnected();
   m_startRetry = std::make_unique<BackoffRetry>([this] { return IsRegistered(); });
 }

@@ -3,9 +3,8 @@
 // its settings, its windows, its server link and the day's rules. Every server
 // message, link event and page call is posted to the rules' thread, where
 // TcpMessageProcessor hands each message to the rule it names; what the rules
-// decide about the windows around the panes comes back through RulesHost. Built
-// during static initialisation in every process started from the program file,
-// reached through Instance().
+// decide about the windows comes back through Display and RulesHost. Built by
+// the terminal's entry point once it knows it is the one terminal of this user.
 
 #include <atomic>
 #include <functional>
@@ -42,7 +41,6 @@ class GlobalApp : public dal::SiteAddressSource,
                   private form::RegisterWndHost,
                   private terminal::RulesHost {
  public:
-  static GlobalApp& Instance();
   // An application object for the program folder `programFolder` (ends in '/').
   explicit GlobalApp(const std::string& programFolder);
   ~GlobalApp() override;
@@ -87,7 +85,7 @@ class GlobalApp : public dal::SiteAddressSource,
   // form::TopButtonHost
   bool IsMuted() const override { return m_bMuted; }
   void SetMuted(bool muted) override;
-  void SetMinimized(bool minimized) override { m_bMinimized = minimized; }
+  void SetMinimized(bool minimized) override;
   int TraySetting() const override { return m_config.Tray(); }
   void EndTerminalAtOnce() override;
 
@@ -116,21 +114,13 @@ class GlobalApp : public dal::SiteAddressSource,
   void SendRegistration(const std::string& body) override;
   ui::Window* ContentFrameWindow() override;
 
-  // terminal::RulesHost: the link and the windows around the panes.
+  // terminal::RulesHost: the link, the enrolment window and the bar.
   void SendLogin(int clientId) override;
   void QueryJobDetail(int jobId) override;
   void SendStatus(const std::string& body) override;
-  void ShowFrame() override;
-  void ShowContentFrame() override;
-  void SetFullScreen(bool full) override;
-  void ShowBar() override;
-  void MinimizeIfTray() override;
-  bool Minimized() const override { return m_bMinimized; }
-  void ShowMessage(const std::string& text) override;
   void HideRegistrationWindow() override;
   void ShowDevice(const payloads::DeviceInfo& device) override;
   void UpdateWeather() override;
-  void EndProgram() override;
 
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
@@ -144,7 +134,6 @@ class GlobalApp : public dal::SiteAddressSource,
   std::vector<dal::BuildingInfo> m_areaList;
   ui::Rect m_screen;  // the primary monitor the windows cover; main thread
   std::atomic<bool> m_bMuted{false};
-  std::atomic<bool> m_bMinimized{false};
   std::string m_strTcpAddr;
   std::mutex m_siteLock;
   std::string m_strSiteAddr;

@@ -1,5 +1,5 @@
-// The windows around the panes and the link, as the rules and the windows' own
-// buttons and pages ask for them.
+// The link, the enrolment window and the bar as the rules ask for them, and the
+// windows' own buttons and pages passed on to the rules.
 
 #include <glog/logging.h>
 #include <signal.h>
@@ -7,7 +7,6 @@
 
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
-#include "form/Dui_MessageBox.h"
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "payloads/JsonWriter.h"
@@ -33,14 +32,6 @@ void GlobalApp::SendRegistration(const std::string& body) {
   m_tcpLink->Send(net::kRegistration, net::kRegister, 1, body);
 }
 
-void GlobalApp::ShowFrame() {
-  ui::SendToMainThread([this] {
-    m_pContentFrame->MoveWindow(ui::CurrentPainter().ScreenRect());
-    m_pContentFrame->ShowWindow(true);
-    if (m_pTopBar && m_config.FullScreen() == 0) m_pTopBar->ShowWindow(true);
-  });
-}
-
 void GlobalApp::FollowScreen() {
   m_screen = ui::CurrentPainter().ScreenRect();
   ui::CurrentPainter().WatchScreen([this] { CoverChangedScreen(); });
@@ -57,39 +48,18 @@ void GlobalApp::CoverChangedScreen() {
   if (m_pRegisterWnd && m_pRegisterWnd->IsWindow()) m_pRegisterWnd->CoverScreen(screen);
 }
 
-void GlobalApp::ShowContentFrame() {
-  ShowFrame();
-  m_pContentFrame->SetContentInset(0);
-}
-
-void GlobalApp::SetFullScreen(bool full) {
-  ui::SendToMainThread([this, full] {
-    if (m_pTopBar) m_pTopBar->ShowWindow(!full);
-  });
-  m_pContentFrame->SetContentInset(full ? 1 : 0);
-}
-
-void GlobalApp::ShowBar() {
-  ui::SendToMainThread([this] {
-    if (m_pTopBar) m_pTopBar->ShowWindow(true);
-  });
-}
-
-void GlobalApp::MinimizeIfTray() {
-  if (m_config.Tray() != 1) return;
-  ui::SendToMainThread([this] { m_pContentFrame->Minimize(); });
-  m_bMinimized = true;
-}
-
-void GlobalApp::ShowMessage(const std::string& text) { form::Dui_MessageBox::Show(m_pContentFrame.get(), text); }
-
 void GlobalApp::HideRegistrationWindow() {
-  ui::SendToMainThread([this] { m_pRegisterWnd->ShowWindow(false); });
+  ui::Window* window = m_pRegisterWnd.get();
+  window->PostWhileAlive([window] { window->ShowWindow(false); });
 }
 
 void GlobalApp::ShowDevice(const payloads::DeviceInfo& device) { m_pTopBar->SetClientName(device); }
 
 void GlobalApp::UpdateWeather() { m_pTopBar->UpdateWeather(); }
+
+void GlobalApp::SetMinimized(bool minimized) {
+  ToRules([minimized](terminal::Rules& rules) { rules.FrameMinimized(minimized); });
+}
 
 void GlobalApp::SetMuted(bool muted) {
   m_bMuted = muted;
@@ -110,14 +80,6 @@ void GlobalApp::EndTerminalAtOnce() {
   // another user's terminal is none of ours.
   for (const pid_t watchdog : sys::ProcessesOfProgram(m_strExeDir + "Vigilo")) kill(watchdog, SIGKILL);
   kill(getpid(), SIGKILL);
-}
-
-void GlobalApp::EndProgram() {
-  ui::SendToMainThread([this] {
-    if (m_pContentFrame && m_pContentFrame->IsWindow()) m_pContentFrame->Close(1);
-    if (m_pRegisterWnd && m_pRegisterWnd->IsWindow()) m_pRegisterWnd->Close(1);
-  });
-  ui::QuitMainLoop(0);
 }
 
 }  // namespace core

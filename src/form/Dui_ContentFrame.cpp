@@ -4,9 +4,10 @@
 
 
 #include "browser/LoadableAddress.h"
+#include "form/Dui_MessageBox.h"
 #include "form/Dui_TopBar.h"
-#include "form/OnMainThread.h"
 #include "tools/LogExcerpt.h"
+#include "ui/MainLoop.h"
 #include "ui/Controls.h"
 
 namespace form {
@@ -20,7 +21,6 @@ const char kContentPane[] = "cef_webres_area";
 const char kLeftPane[] = "cef_webres_area21";
 const char kRightPane[] = "cef_webres_area22";
 const char kTwoScreenCell[] = "ver_webres_cell2";
-// The overlay's styles as the original platform numbers them: no standard style bit; a raised edge.
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int Dui_ContentFrame::SelectedPage() const {
 }
 
 void Dui_ContentFrame::ShowJob(const terminal::JobPages& pages) {
-  OnMain([&] {
+  PostWhileAlive([this, pages] {
     Restore();
     if (pages.templateCount != 2) {
       SelectPage(kPageContent);
@@ -91,7 +91,7 @@ void Dui_ContentFrame::ShowJob(const terminal::JobPages& pages) {
 }
 
 void Dui_ContentFrame::ShowLive(const std::string& address) {
-  OnMain([&] {
+  PostWhileAlive([this, address] {
     Restore();
     m_liveShown = true;
     SelectPage(kPageLive);
@@ -100,7 +100,7 @@ void Dui_ContentFrame::ShowLive(const std::string& address) {
 }
 
 void Dui_ContentFrame::ShowAudio(const std::string& address) {
-  OnMain([&] {
+  PostWhileAlive([this, address] {
     Restore();
     BlankPanes({kLivePane, kContentPane, kLeftPane, kRightPane});
     SelectPage(kPageAudio);
@@ -109,18 +109,18 @@ void Dui_ContentFrame::ShowAudio(const std::string& address) {
 }
 
 void Dui_ContentFrame::ShowClock(const std::string& address) {
-  OnMain([&] {
+  PostWhileAlive([this, address] {
     SelectPage(kPageClock);
     Load(kFreeTimePane, address);
   });
 }
 
 void Dui_ContentFrame::ShowAlarm() {
-  OnMain([&] { SelectPage(kPageAlarm); });
+  PostWhileAlive([this] { SelectPage(kPageAlarm); });
 }
 
 void Dui_ContentFrame::ShowDisconnected() {
-  OnMain([&] {
+  PostWhileAlive([this] {
     BlankPanes({kAudioPane, kLivePane, kContentPane, kLeftPane, kRightPane});
     m_liveShown = false;
     SelectPage(kPageDisconnected);
@@ -128,8 +128,8 @@ void Dui_ContentFrame::ShowDisconnected() {
 }
 
 void Dui_ContentFrame::Blank(std::initializer_list<terminal::Panes> panes) {
-  OnMain([&] {
-    for (const terminal::Panes group : panes) {
+  PostWhileAlive([this, groups = std::vector<terminal::Panes>(panes)] {
+    for (const terminal::Panes group : groups) {
       if (group == terminal::Panes::kLive) m_liveShown = false;
       for (const char* pane : PanesOf(group)) Load(pane, browser::kBlankPage);
     }
@@ -137,7 +137,7 @@ void Dui_ContentFrame::Blank(std::initializer_list<terminal::Panes> panes) {
 }
 
 void Dui_ContentFrame::Select(terminal::Panes panes) {
-  OnMain([&] {
+  PostWhileAlive([this, panes] {
     switch (panes) {
       case terminal::Panes::kContent: SelectPage(kPageContent); return;
       case terminal::Panes::kTwoScreens: SelectPage(kPageTwoScreens); return;
@@ -148,9 +148,52 @@ void Dui_ContentFrame::Select(terminal::Panes panes) {
 }
 
 void Dui_ContentFrame::RunScript(terminal::Panes panes, const std::string& script) {
-  OnMain([&] {
+  PostWhileAlive([this, panes, script] {
     for (const char* pane : PanesOf(panes))
       if (auto* browser = Pane(pane)) browser->ExecuteJavaScript(script);
+  });
+}
+
+void Dui_ContentFrame::ShowFrame() {
+  PostWhileAlive([this] {
+    MoveWindow(ui::CurrentPainter().ScreenRect());
+    ShowWindow(true);
+    PlaceTopBar(true);
+  });
+}
+
+void Dui_ContentFrame::ShowContentFrame() {
+  ShowFrame();
+  SetContentInset(0);
+}
+
+void Dui_ContentFrame::SetFullScreen(bool full) {
+  PostWhileAlive([this, full] {
+    if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(!full);
+  });
+  SetContentInset(full ? 1 : 0);
+}
+
+void Dui_ContentFrame::ShowBar() {
+  PostWhileAlive([this] {
+    if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(true);
+  });
+}
+
+void Dui_ContentFrame::MinimizeToTray() {
+  PostWhileAlive([this] { Minimize(); });
+}
+
+void Dui_ContentFrame::ShowMessage(const std::string& text) {
+  PostWhileAlive([this, text] { Dui_MessageBox::Show(this, text); });
+}
+
+void Dui_ContentFrame::EndProgram(const std::string& message) {
+  PostWhileAlive([this, message] {
+    if (!message.empty()) Dui_MessageBox::Show(this, message);
+    // The frame's end closes the enrolment window and the main loop.
+    if (IsWindow()) Close(1);
+    else OnFinalMessage();
   });
 }
 
@@ -159,7 +202,7 @@ void Dui_ContentFrame::StopAudio() { m_host.PageStoppedAudio(); }
 void Dui_ContentFrame::ResumeAfterAudio() { m_host.RestartJob(); }
 
 void Dui_ContentFrame::SetContentInset(int full) {
-  OnMain([&] {
+  PostWhileAlive([this, full] {
     if (auto* tabs = FindControl(kTabs))
       tabs->SetAttribute("inset", full == 1 ? "0,0,0,0" : "0,0,0," + std::to_string(kTopBarHeight));
   });

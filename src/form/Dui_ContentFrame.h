@@ -2,7 +2,7 @@
 // The main display: a tab layout of eight pages holding six browser panes; one
 // page shows at a time. It draws what the rules tell it and passes the pages'
 // calls on to its host; it keeps no state of what plays. Operations may come
-// from any thread; they run on the main thread in call order.
+// from any thread; they run on the main thread in call order, never waited for.
 
 #include <string>
 #include <vector>
@@ -43,6 +43,13 @@ class Dui_ContentFrame : public CDuiDialog, public terminal::Display, public bro
   void Blank(std::initializer_list<terminal::Panes> panes) override;
   void Select(terminal::Panes panes) override;
   void RunScript(terminal::Panes panes, const std::string& script) override;
+  void ShowFrame() override;
+  void ShowContentFrame() override;
+  void SetFullScreen(bool full) override;
+  void ShowBar() override;
+  void MinimizeToTray() override;
+  void ShowMessage(const std::string& text) override;
+  void EndProgram(const std::string& message) override;
 
   // browser::ScriptActions: the pages' calls, passed on to the host.
   void StopAudio() override;

@@ -2,14 +2,9 @@
 
 #include <glog/logging.h>
 
-#include "form/OnMainThread.h"
+#include "ui/MainLoop.h"
 
 namespace form {
-namespace {
-
-// Topmost, with a modal frame (the original platform's numbers).
-
-}  // namespace
 
 Dui_MessageBox::Dui_MessageBox(std::string message, std::string secondText, int iconKind)
     : CDuiDialog("Dui_MessageBox", "Dui_MessageBox.xml"),
@@ -33,21 +28,19 @@ void Dui_MessageBox::Notify(const ui::Notification& notification) {
 
 int Dui_MessageBox::Show(ui::Window* owner, const std::string& message, const std::string& secondText,
                          int iconKind) {
-  int result = 1;
-  OnMain([&] {
-    Dui_MessageBox box(message, secondText, iconKind);
-    if (!box.Create(owner, "提示", ui::Stacking::kTopmost)) return;
-    if (ui::CurrentPainter().Headless()) {
-      LOG(INFO) << "提示:" << message << " " << secondText;
-      box.Close(1);
-      return;
-    }
-    box.CenterWindow();
-    // Modal: the owner takes no input until the box is closed.
-    if (owner) owner->SetEnabled(false);
-    result = box.ShowModal();
-    if (owner) owner->SetEnabled(true);
-  });
+  CHECK(ui::OnMainThread()) << "a message box runs on the main thread";
+  Dui_MessageBox box(message, secondText, iconKind);
+  if (!box.Create(owner, "提示", ui::Stacking::kTopmost)) return 1;
+  if (ui::CurrentPainter().Headless()) {
+    LOG(INFO) << "提示:" << message << " " << secondText;
+    box.Close(1);
+    return 1;
+  }
+  box.CenterWindow();
+  // Modal: the owner takes no input until the box is closed.
+  if (owner) owner->SetEnabled(false);
+  const int result = box.ShowModal();
+  if (owner) owner->SetEnabled(true);
   return result;
 }
 

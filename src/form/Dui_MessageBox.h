@@ -12,7 +12,7 @@ class Dui_MessageBox : public CDuiDialog {
  public:
   Dui_MessageBox(std::string message, std::string secondText, int iconKind);
 
-  // From any thread: shows the box over `owner` and waits until it is closed; 1 (ok) or 2 (close).
+  // Main thread: shows the box over `owner` and serves the main thread until it is closed; 1 (ok) or 2 (close).
   static int Show(ui::Window* owner, const std::string& message, const std::string& secondText = "",
                   int iconKind = 0);
 

@@ -2,7 +2,6 @@
 
 #include <glog/logging.h>
 
-#include "form/OnMainThread.h"
 #include "form/TopBarTexts.h"
 
 namespace form {
@@ -30,7 +29,7 @@ Dui_TopBar::~Dui_TopBar() {
 void Dui_TopBar::InitWindow() { UpdateClock(); }
 
 void Dui_TopBar::SetClientName(const payloads::DeviceInfo& device) {
-  OnMain([&] { FindControl("contentframe_1080_lbl_client_name")->SetText(device.DeviceName); });
+  PostWhileAlive([this, name = device.DeviceName] { FindControl("contentframe_1080_lbl_client_name")->SetText(name); });
 }
 
 void Dui_TopBar::UpdateClock() {

@@ -20,7 +20,7 @@ constexpr mode_t kOwnTempMode = 0700;
 WorkFolders::WorkFolders(const DataFolder& dataFolder, const std::string& date) : m_data(dataFolder), m_date(date) {
   std::string problem;
   m_dataRoot = OpenedFolder::Open(m_data.path, problem);
-  // No display and no log exist yet during static initialisation: stderr is the only channel.
+  // No display and no log exist yet when the folders are made: stderr is the only channel.
   if (!m_dataRoot.IsOpen()) std::cerr << "创建文件夹失败:" << m_data.path << " " << problem << std::endl;
   m_logRoot = Folder(m_dataRoot, "terminal_log", kSharedFolderMode, OpenedFolder::Owner::kAnyone);
   m_crashRoot = Folder(m_dataRoot, "crash", kSharedFolderMode, OpenedFolder::Owner::kAnyone);

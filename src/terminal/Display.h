@@ -1,7 +1,7 @@
 #pragma once
 // What the rules tell the display to show. The display only draws: it keeps no
-// state that a rule reads. Its operations may be called from the rules' thread;
-// the display carries each to its own thread.
+// state that a rule reads. Its operations may be called from any thread; each
+// is carried to the display's own thread in call order and never waited for.
 
 #include <initializer_list>
 #include <string>
@@ -41,6 +41,20 @@ class Display {
   // The page of `panes` to the front, as it stands (a resumed job or broadcast).
   virtual void Select(Panes panes) = 0;
   virtual void RunScript(Panes panes, const std::string& script) = 0;
+
+  // The frame over the primary monitor, the bar along its bottom unless the setting is full screen.
+  virtual void ShowFrame() = 0;
+  // The same, the content kept clear of the bar: at a login.
+  virtual void ShowContentFrame() = 0;
+  // Full screen: no bar, the content over the whole frame; else the bar below the content.
+  virtual void SetFullScreen(bool full) = 0;
+  virtual void ShowBar() = 0;
+  // The frame to the tray, or to the task bar without one.
+  virtual void MinimizeToTray() = 0;
+  // The message box "提示" over the frame; a person closes it when they come by.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Closes the windows, which ends the program; with a message, once its box is closed.
+  virtual void EndProgram(const std::string& message) = 0;
 };
 
 }  // namespace terminal

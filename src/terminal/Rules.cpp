@@ -21,6 +21,7 @@ constexpr std::chrono::seconds kPauseAfterBroadcast{2};
 
 Rules::Rules(RulesHost& host, Display& display, RulesThread& thread, shell::ConfigFile& config, Sources sources)
     : m_host(host),
+      m_display(display),
       m_thread(thread),
       m_config(config),
       m_alarmSound(sources.alarmSound),
@@ -109,8 +110,8 @@ void Rules::HangleStopAudioBoardcast(const std::string& body) {
 
 void Rules::HandleWarningVoice() {
   try {
-    if (m_host.Minimized()) m_host.ShowFrame();
-    m_host.SetFullScreen(false);
+    ShowFrameIfMinimized();
+    m_display.SetFullScreen(false);
     m_playback.StartAlarm(m_alarmSound, kAlarmTime);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleWarningVoice 异常:" << e.what();
@@ -121,7 +122,7 @@ void Rules::HandleWarningCancel() {
   try {
     m_playback.StopAlarm();
     RestartJob();
-    m_host.MinimizeIfTray();
+    MinimizeIfTray();
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleWarningCancel 异常:" << e.what();
   }
@@ -140,7 +141,7 @@ void Rules::OnDisconnected() {
 void Rules::OnConnectFailed() {
   m_loginGate.ConnectionChanged();
   if (!m_session.Registered()) return;
-  if (!m_host.Minimized()) m_host.ShowFrame();
+  if (!m_frameMinimized) ShowFrame();
   m_playback.ShowDisconnected();
 }
 
@@ -164,15 +165,35 @@ void Rules::SendStatus(const payloads::StatusReport& report) {
   }
 }
 
+void Rules::ShowFrame() {
+  m_display.ShowFrame();
+  m_frameMinimized = false;
+}
+
+void Rules::ShowFrameIfMinimized() {
+  if (m_frameMinimized) ShowFrame();
+}
+
+void Rules::ShowContentFrame() {
+  m_display.ShowContentFrame();
+  m_frameMinimized = false;
+}
+
+void Rules::MinimizeIfTray() {
+  if (m_config.Tray() != 1) return;
+  m_display.MinimizeToTray();
+  m_frameMinimized = true;
+}
+
 void Rules::ShowClockPage() {
-  m_host.ShowBar();
+  m_display.ShowBar();
   m_playback.ShowClock();
 }
 
 void Rules::ShowLiveView(const payloads::LiveInfo& live) {
-  if (m_host.Minimized()) m_host.ShowFrame();
+  ShowFrameIfMinimized();
   m_playback.Pause();
-  m_host.SetFullScreen(true);
+  m_display.SetFullScreen(true);
   ApplyDeviceVolume();
   ShowLivePage(live);
 }

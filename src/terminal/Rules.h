@@ -1,9 +1,10 @@
 #pragma once
 // The day's rules put together: the session, the scheduler, the broadcasts and
 // the alarm over what plays. Each handler is the rule of one server message.
-// Rules' thread only, except where said; what lies outside (the link, the
-// frame's window, the bar, the volume) is reached through RulesHost, what the
-// panes show through Display.
+// Rules' thread only, except where said; the link and the enrolment window are
+// reached through RulesHost, the frame, its panes and its bar through Display,
+// neither ever waited for. Whether the frame is minimised the rules keep
+// themselves: they minimise it, and the windows tell them of a person's doing.
 
 #include <chrono>
 #include <functional>
@@ -31,24 +32,10 @@ class RulesHost {
   virtual void SendLogin(int clientId) = 0;
   virtual void QueryJobDetail(int jobId) = 0;
   virtual void SendStatus(const std::string& body) = 0;
-  // The frame over the whole screen, the bar below its content unless the setting is full screen.
-  virtual void ShowFrame() = 0;
-  // The same, the content kept clear of the bar: at a login.
-  virtual void ShowContentFrame() = 0;
-  // Full screen: no bar, the content over the whole frame; else the bar below the content.
-  virtual void SetFullScreen(bool full) = 0;
-  virtual void ShowBar() = 0;
-  // With the tray setting, the frame goes to the tray.
-  virtual void MinimizeIfTray() = 0;
-  virtual bool Minimized() const = 0;
-  // The modal message box "提示"; returns once it is closed.
-  virtual void ShowMessage(const std::string& text) = 0;
   virtual void HideRegistrationWindow() = 0;
   // The device's name on the bar; the weather asked by the bar's worker.
   virtual void ShowDevice(const payloads::DeviceInfo& device) = 0;
   virtual void UpdateWeather() = 0;
-  // Closes the windows and ends the main loop with exit code 0.
-  virtual void EndProgram() = 0;
 };
 
 class Rules : private JobSchedulerHost, private SessionHost {
@@ -85,6 +72,8 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void OnConnectFailed();
   // A volume the mixer refused is tried again while the link stands.
   void OnHeartbeat() { m_volume.RetryIfFailed(); }
+  // The frame minimised or brought back by a person (the top buttons, the tray).
+  void FrameMinimized(bool minimized) { m_frameMinimized = minimized; }
   // The pages' calls.
   void PageStoppedAudio() { m_playback.StopAudio(); }
   void PageReportedFileState(int screen, int index, int state) { m_playback.ReportFileState(screen, index, state); }
@@ -110,7 +99,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   // JobSchedulerHost
   void QuerySingleJobDetail(int jobId) override;
   void ApplyDeviceVolume() override { SetVolume(m_session.State().device.Volume); }
-  void SetFullScreen(bool full) override { m_host.SetFullScreen(full); }
+  void SetFullScreen(bool full) override { m_display.SetFullScreen(full); }
   void ShowJob(const payloads::PlayLists& lists, const payloads::JobDetail& job) override {
     m_playback.ShowJob(lists, job);
   }
@@ -120,7 +109,10 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void ShowLivePage(const payloads::LiveInfo& live) override { m_playback.ShowLive(live.LivePath); }
   void StopLive() override { m_playback.StopLive(); }
   bool ResumeContent() override { return m_playback.Resume(); }
-  void MinimizeIfTray() override { m_host.MinimizeIfTray(); }
+  void MinimizeIfTray() override;
+  // The frame shown over the monitor, brought back from the tray.
+  void ShowFrame();
+  void ShowFrameIfMinimized();
   void ArmJobTimer(std::chrono::milliseconds delay, std::function<void(TimerEnd)> handler) override {
     m_thread.ArmJobTimer(delay, std::move(handler));
   }
@@ -128,7 +120,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   void Dispatch(std::function<void()> work) override { m_thread.Dispatch(std::move(work)); }
 
   // SessionHost
-  void ShowMessage(const std::string& text) override { m_host.ShowMessage(text); }
+  void ShowMessage(const std::string& text) override { m_display.ShowMessage(text); }
   void SendLogin(int clientId) override { m_host.SendLogin(clientId); }
   void HideRegistrationWindow() override { m_host.HideRegistrationWindow(); }
   payloads::LiveInfo CurrentLive() override { return m_scheduler.Live(); }
@@ -136,13 +128,14 @@ class Rules : private JobSchedulerHost, private SessionHost {
     m_scheduler.ReplaceDay(std::move(jobs), live);
   }
   void SetVolume(int level) override { m_volume.Set(level); }
-  void ShowContentFrame() override { m_host.ShowContentFrame(); }
+  void ShowContentFrame() override;
   void ShowDevice(const payloads::DeviceInfo& device) override { m_host.ShowDevice(device); }
   void UpdateWeather() override { m_host.UpdateWeather(); }
   void ResumeDisplay() override { RestartJob(); }
-  void EndProgram() override { m_host.EndProgram(); }
+  void EndProgram(const std::string& message) override { m_display.EndProgram(message); }
 
   RulesHost& m_host;
+  Display& m_display;
   RulesThread& m_thread;
   shell::ConfigFile& m_config;
   const std::string m_alarmSound;
@@ -152,6 +145,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   JobScheduler m_scheduler;
   mutable std::mutex m_broadcastLock;
   payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
+  bool m_frameMinimized = false;
   Playback m_playback;                   // last: its alarm's thread reaches the members above
 };
 

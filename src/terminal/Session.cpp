@@ -80,8 +80,7 @@ void Session::HandleLogin(const std::string& body) {
     }
     const int result = state.device.Id;
     if (result == -4 || result == -5) {
-      m_host.ShowMessage(result == -4 ? "设备未注册" : "设备不存在");
-      EndProgram("设备未注册");
+      EndProgram("设备未注册", result == -4 ? "设备未注册" : "设备不存在");
       return;
     }
     // Without a reply the volume stays as it is: a fresh start would be muted.
@@ -120,13 +119,13 @@ void Session::HandleClientInfoUpdate(const std::string& body) {
   }
 }
 
-void Session::HandleUnregister() { EndProgram("设备已被删除"); }
+void Session::HandleUnregister() { EndProgram("设备已被删除", ""); }
 
-void Session::EndProgram(const char* reason) {
+void Session::EndProgram(const char* reason, const std::string& message) {
   LOG(INFO) << reason;
   // The stored registration goes; this run keeps its values until it ends.
   m_config.Reset();
-  m_host.EndProgram();
+  m_host.EndProgram(message);
   LOG(INFO) << "程序退出";
 }
 

@@ -21,7 +21,7 @@ namespace terminal {
 class SessionHost {
  public:
   virtual ~SessionHost() = default;
-  // The modal message box "提示"; returns once it is closed.
+  // The message box "提示". Shown for the rules, never waited for: they go on.
   virtual void ShowMessage(const std::string& text) = 0;
   // 13/3001 with the client id.
   virtual void SendLogin(int clientId) = 0;
@@ -38,8 +38,9 @@ class SessionHost {
   virtual void UpdateWeather() = 0;
   // The live view, the next job or the clock page, as the day now stands.
   virtual void ResumeDisplay() = 0;
-  // Closes the windows and ends the main loop with exit code 0.
-  virtual void EndProgram() = 0;
+  // Closes the windows and ends the main loop with exit code 0; with a message,
+  // once its box "提示" is closed. Never waited for.
+  virtual void EndProgram(const std::string& message) = 0;
 };
 
 class Session {
@@ -72,7 +73,8 @@ class Session {
   payloads::TerminalState State() const;
 
  private:
-  void EndProgram(const char* reason);
+  // `message` is shown before the end, when not empty.
+  void EndProgram(const char* reason, const std::string& message);
   // The pages show this PC's time, the bar the server's: hours apart when the
   // PC's time zone is not the school's.
   void WarnIfClocksDiffer(const std::string& serverTime) const;

@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <glog/logging.h>
 
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -19,7 +18,6 @@ struct LoopState {
   bool drainScheduled = false;
   GMainLoop* loop = nullptr;
   bool quitRequested = false;
-  bool loopEnded = false;
   int exitCode = 0;
 };
 
@@ -85,45 +83,6 @@ void RepeatOnMainThread(std::chrono::milliseconds interval, std::function<void()
       [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-bool SendToMainThread(const std::function<void()>& task) {
-  if (OnMainThread()) {
-    RunTask(task);
-    return true;
-  }
-  // A sender that gives up returns, and the task's captures (often references
-  // into the sender's frame) die with it: a task given up on never runs.
-  enum class Stage { kQueued, kRunning, kFinished, kGivenUp };
-  struct Completion {
-    std::mutex lock;
-    std::condition_variable done;
-    Stage stage = Stage::kQueued;
-  };
-  auto completion = std::make_shared<Completion>();
-  PostToMainThread([task, completion] {
-    {
-      std::lock_guard<std::mutex> guard(completion->lock);
-      if (completion->stage == Stage::kGivenUp) return;
-      completion->stage = Stage::kRunning;
-    }
-    RunTask(task);
-    std::lock_guard<std::mutex> guard(completion->lock);
-    completion->stage = Stage::kFinished;
-    completion->done.notify_all();
-  });
-  std::unique_lock<std::mutex> guard(completion->lock);
-  while (!completion->done.wait_for(guard, std::chrono::milliseconds(100),
-                                    [&] { return completion->stage == Stage::kFinished; })) {
-    if (completion->stage == Stage::kRunning) continue;  // under way: it ends
-    std::lock_guard<std::mutex> stateGuard(State().lock);
-    if (State().loopEnded) {
-      completion->stage = Stage::kGivenUp;
-      LOG(ERROR) << "主线程消息循环已结束，丢弃跨线程调用";
-      return false;
-    }
-  }
-  return true;
-}
-
 void RunMainThreadUntil(const std::function<bool()>& done) {
   CHECK(OnMainThread()) << "only the main thread runs main-thread work";
   while (!done()) {
@@ -142,12 +101,10 @@ int RunMainLoop() {
       return State().exitCode;
     }
     State().loop = loop;
-    State().loopEnded = false;
   }
   g_main_loop_run(loop);
   std::lock_guard<std::mutex> guard(State().lock);
   State().loop = nullptr;
-  State().loopEnded = true;
   State().quitRequested = false;
   g_main_loop_unref(loop);
   return State().exitCode;

@@ -7,19 +7,13 @@
 
 namespace ui {
 
-// Makes the calling thread the main thread. Called once, during static
-// initialisation of the program (or at the start of a test), before any other
-// thread exists.
+// Makes the calling thread the main thread. Called once, at the start of the
+// program's main (or of a test), before any other thread exists.
 void BindMainThread();
 bool OnMainThread();
 
 // Queues a task for the main thread; tasks run in the order they were posted.
 void PostToMainThread(std::function<void()> task);
-
-// Runs `task` on the main thread and waits for it: at once on the main thread,
-// else in posting order. False when it was dropped because the main loop has
-// ended (logged), so a sender never waits for a loop that will not run again.
-bool SendToMainThread(const std::function<void()>& task);
 
 // Runs `task` on the main thread every `interval`, for the rest of the process.
 void RepeatOnMainThread(std::chrono::milliseconds interval, std::function<void()> task);

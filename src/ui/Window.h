@@ -102,6 +102,8 @@ class Window {
   bool Dispatch(const WindowMessage& message);
 
   NativeWindow* Native() const { return m_native.get(); }
+  // From any thread: queues `task` for the main thread, dropped if this window is gone by then.
+  void PostWhileAlive(std::function<void()> task);
 
   // A window that shows no pixel and lets every input through to what lies below.
   virtual bool DrawsNothing() const { return false; }
@@ -121,8 +123,6 @@ class Window {
   virtual bool HandleMessage(const WindowMessage&) { return false; }
   // The layout's custom classes ("CefWebKit").
   virtual std::unique_ptr<Control> CreateControl(const std::string&) { return nullptr; }
-  // From any thread: queues `task` for the main thread, dropped if this window is gone by then.
-  void PostWhileAlive(std::function<void()> task);
   // Once the window and its layout exist, before "windowinit".
   virtual void InitWindow() {}
   // After the native window is gone; may delete this object.

@@ -23,6 +23,7 @@
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
 #include "TestTerminal.h"
+#include "WaitFor.h"
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
@@ -165,11 +166,13 @@ std::vector<int> RowHeights(GtkWidget* scroller) {
 // the box runs a modal loop inside the click that opened it.
 class MessageBoxCloser {
  public:
-  MessageBoxCloser() {
-    ui::AddMessageFilter([this](ui::Window& window, const ui::WindowMessage& message) {
+  // Filters stay for the process: the filter holds what it writes, and a later
+  // test's closer is not reached through an earlier one that is gone.
+  MessageBoxCloser() : m_seen(std::make_shared<Seen>()) {
+    ui::AddMessageFilter([seen = m_seen](ui::Window& window, const ui::WindowMessage& message) {
       if (window.ClassName() == "Dui_MessageBox" && message.id == ui::MessageId::kShowWindow && message.shown) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_box = &window;
+        std::lock_guard<std::mutex> guard(seen->lock);
+        if (seen->watching) seen->box = &window;
       }
       return false;
     });
@@ -179,11 +182,12 @@ class MessageBoxCloser {
     m_owner = &owner;
     m_thread = std::thread([this, name] {
       ui::Window* box = nullptr;
-      while (!box) {
+      for (int wait = 0; !box && wait < 1200; ++wait) {  // a minute; the test fails without a box
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::lock_guard<std::mutex> guard(m_lock);
-        box = m_box;
+        std::lock_guard<std::mutex> guard(m_seen->lock);
+        box = m_seen->box;
       }
+      if (!box) return;
       const std::string id = RunXdotool("search --sync --onlyvisible --name '^提示$' | head -n 1");
       std::this_thread::sleep_for(std::chrono::milliseconds(700));  // drawn
       std::atomic<bool> shot{false};
@@ -224,15 +228,23 @@ class MessageBoxCloser {
   void Join() {
     if (m_thread.joinable()) m_thread.join();
   }
-  ~MessageBoxCloser() { Join(); }
+  ~MessageBoxCloser() {
+    Join();
+    std::lock_guard<std::mutex> guard(m_seen->lock);
+    m_seen->watching = false;
+  }
 
   std::atomic<bool> screenshotVaried{false};
   std::atomic<bool> ownerDisabled{false};
   std::pair<int, int> draggedBy;  // read after Join
 
  private:
-  std::mutex m_lock;
-  ui::Window* m_box = nullptr;
+  struct Seen {
+    std::mutex lock;
+    bool watching = true;
+    ui::Window* box = nullptr;
+  };
+  std::shared_ptr<Seen> m_seen;
   ui::Window* m_owner = nullptr;
   ui::Rect okCenter;
   std::thread m_thread;
@@ -418,6 +430,44 @@ TEST(Operator, ATrayTerminalGoesToTheTrayAndComesBackOnADoubleClick) {
   EXPECT_TRUE(PumpUntil([&] { return !Iconified(*frame); }));
   EXPECT_FALSE(frame->IsMinimized());
   EXPECT_EQ(log.Count("Tray Icon Failed..."), 0);
+}
+
+// A box shown for the rules (a login reply that says the device is gone) waits
+// for a person; the rules do not: an alarm meanwhile sounds and shows at once
+// under the box, and the box's OK then ends the program. The box's modal loop
+// holds the main thread, so a person's thread pushes the alarm and looks.
+TEST(Operator, AnAlarmTakesEffectWhileABoxWaitsForAPerson) {
+  ReferenceServer server;
+  server.HoldClockAt(23, 0, 0);
+  LogCapture log;
+  Terminal terminal(server.RegisteredSettings(7, 22));
+  terminal.app->Init();
+  auto* frame = terminal.app->ContentFrame();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageClock; }));
+
+  MessageBoxCloser closer;
+  std::atomic<bool> boxShown{false}, alarmSounded{false};
+  std::atomic<int> pageUnderBox{-1};
+  std::thread person([&] {
+    boxShown = !RunXdotool("search --sync --onlyvisible --name '^提示$' | head -n 1").empty();
+    if (!boxShown) return;
+    server.Push(1, net::kBusiness, net::kWarningStart, "");
+    alarmSounded = testing_support::WaitFor([&] { return log.Count("开始播放警报") == 1; });
+    // The windows run under the box: the alarm page shows there.
+    testing_support::WaitFor([&] {
+      ui::PostToMainThread([&] { pageUnderBox = frame->SelectedPage(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return pageUnderBox == form::kPageAlarm;
+    });
+    closer.Expect(*frame, "operator_box_over_the_alarm");
+  });
+  server.Push(1, net::kBusiness, net::kLogin, R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[],"LiveJob":null})");
+  EXPECT_TRUE(PumpUntil([&] { return !frame->IsWindow(); }, std::chrono::minutes(3))) << "the box's OK ends the program";
+  person.join();
+  closer.Join();
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(alarmSounded);
+  EXPECT_EQ(pageUnderBox, form::kPageAlarm);
 }
 
 struct Rgb {

@@ -11,6 +11,7 @@
 #include "PumpMainThread.h"
 #include "ReferenceServer.h"
 #include "TestTerminal.h"
+#include "WaitFor.h"
 #include "browser/FakeEngine.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
@@ -24,6 +25,7 @@ namespace {
 using testing_support::LogCapture;
 using testing_support::PumpUntil;
 using testing_support::ReferenceServer;
+using testing_support::WaitFor;
 
 
 net::Packet MakePacket(uint16_t mainType, uint16_t subType, const std::string& body) {
@@ -146,8 +148,8 @@ TEST(GlobalAppStart, ARegisteredTerminalWaitsForItsServerOnTheNoConnectionPage) 
   terminal.app->Init();
   EXPECT_FALSE(terminal.app->Registered());
   EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
-  EXPECT_TRUE(terminal.app->ContentFrame()->IsShown());
-  EXPECT_EQ(terminal.app->ContentFrame()->SelectedPage(), form::kPageDisconnected);
+  auto* frame = terminal.app->ContentFrame();
+  EXPECT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageDisconnected; }));
   EXPECT_EQ(log.Count("无法查询到 SubSystem WS地址"), 1);
   EXPECT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，5秒后重试") == 1; }));
   ASSERT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，7秒后重试") == 1; }));
@@ -162,7 +164,7 @@ TEST(GlobalAppStart, TheBarComesWithTheFrameOnlyWithoutTheFullScreenSetting) {
   for (const int fullScreen : {0, 1}) {
     Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:1\nFullScreen=" + std::to_string(fullScreen) + "\n");
     terminal.app->Init();
-    ASSERT_TRUE(terminal.app->ContentFrame()->IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return terminal.app->ContentFrame()->IsShown(); }));
     EXPECT_EQ(terminal.app->TopBar()->IsShown(), fullScreen == 0) << "FullScreen=" << fullScreen;
   }
 }
@@ -242,7 +244,7 @@ class GlobalAppSession : public testing::Test {
 
 TEST_F(GlobalAppSession, RegistrationRepliesStoreOrExplain) {
   Push(net::kRegistration, net::kRegister, R"({"ID":-2})");
-  EXPECT_EQ(m_log.Count("设备名称重复，请重新命名"), 1);
+  EXPECT_TRUE(PumpUntil([&] { return m_log.Count("提示:设备名称重复，请重新命名") == 1; }));
   Push(net::kRegistration, net::kRegister, R"({"ID":0})");
   EXPECT_NE(m_terminal->Settings().find("ClientId=7"), std::string::npos);
   Push(net::kRegistration, net::kRegister, R"({"ID":12})");
@@ -302,12 +304,14 @@ TEST_F(GlobalAppSession, AStormOfAlarmMessagesEndsAsTheLastOneAsks) {
 
 TEST_F(GlobalAppSession, AnUnknownDeviceWipesTheRegistrationAndEnds) {
   Push(net::kBusiness, net::kLogin, R"({"DeviceRt":{"Id":-5},"Time":"","TodayJob":[],"LiveJob":null})");
-  EXPECT_EQ(m_log.Count("设备不存在"), 1);
-  EXPECT_GE(m_log.Count("程序退出"), 1);
   const std::string settings = m_terminal->Settings();
   EXPECT_NE(settings.find("ClientId=0\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("BasicAddr=\n"), std::string::npos) << settings;
-  EXPECT_EQ(ui::RunMainLoop(), 0);  // the quit already asked ends the loop at once
+  // The box (closed at once when headless), then the windows close and the loop ends.
+  EXPECT_EQ(ui::RunMainLoop(), 0);
+  EXPECT_EQ(m_log.Count("提示:设备不存在"), 1);
+  EXPECT_GE(m_log.Count("程序退出"), 1);
+  EXPECT_FALSE(m_terminal->app->ContentFrame()->IsWindow());
 }
 
 TEST_F(GlobalAppSession, TheServerRemovingTheDeviceEndsWithoutABox) {
@@ -419,6 +423,27 @@ TEST_F(GlobalAppRules, ABroadcastAndAnAlarmTakeEffectWhileTheTimeApiStalls) {
   server.Push(1, net::kBusiness, net::kWarningCancel, "{}");
   EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() != form::kPageAlarm; }, std::chrono::seconds(5)));
   server.ClearHttp();
+}
+
+// The windows' loop held (a slow page, a busy compositor) while an alarm comes:
+// the alarm sounds and what it stops is reported without the windows; the
+// screen follows once their loop runs again.
+TEST_F(GlobalAppRules, AnAlarmSoundsAndIsReportedWhileTheWindowsLoopIsHeld) {
+  server.Push(1, net::kBusiness, net::kPlayAudioBroadcast,
+              R"({"ID":4,"Name":"升旗","PLevel":3,"FileID":"f1","FileName":"国歌.mp3","WebPath":"Upload/anthem.mp3",)"
+              R"("Volume":60,"SessionId":"s1"})");
+  ASSERT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAudio; }));
+  const std::string stopped = R"({"ID":7,"State":1,"Type":1,"BCID":"4","BCName":"升旗","FileID":"f1","FileName":"国歌.mp3"})";
+
+  // From here the main thread serves nothing until the alarm is heard and reported.
+  server.Push(1, net::kBusiness, net::kWarningStart, "");
+  EXPECT_TRUE(WaitFor([&] {
+    return log.Count("开始播放警报") == 1 && InOrder(SentBodies(server, net::kStatusReport), {stopped});
+  }));
+  EXPECT_EQ(frame->SelectedPage(), form::kPageAudio) << "the windows have not run meanwhile";
+  EXPECT_TRUE(PumpUntil([&] { return frame->SelectedPage() == form::kPageAlarm; }));
+  server.Push(1, net::kBusiness, net::kWarningCancel, "");
+  EXPECT_TRUE(PumpUntil([&] { return log.Count("结束警报") == 1; }));
 }
 
 // Live video takes the whole screen: the bar goes and the content's inset with

@@ -6,47 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "RecordingDisplay.h"
 #include "WaitFor.h"
 
 namespace {
 
 using terminal::NowPlaying;
 using terminal::Panes;
+using testing_support::RecordingDisplay;
 using Calls = std::vector<std::string>;
-
-const char* NameOf(Panes panes) {
-  switch (panes) {
-    case Panes::kContent: return "content";
-    case Panes::kTwoScreens: return "two";
-    case Panes::kLive: return "live";
-    case Panes::kAudio: return "audio";
-  }
-  return "?";
-}
-
-// Records what the rules tell the display, one line a call.
-class RecordingDisplay : public terminal::Display {
- public:
-  void ShowJob(const terminal::JobPages& pages) override {
-    calls.push_back("job " + std::to_string(pages.templateCount) + " " + pages.first + " " + pages.second);
-  }
-  void ShowLive(const std::string& address) override { calls.push_back("live " + address); }
-  void ShowAudio(const std::string& address) override { calls.push_back("audio " + address); }
-  void ShowClock(const std::string& address) override { calls.push_back("clock " + address); }
-  void ShowAlarm() override { calls.push_back("alarm"); }
-  void ShowDisconnected() override { calls.push_back("disconnected"); }
-  void Blank(std::initializer_list<Panes> panes) override {
-    std::string line = "blank";
-    for (const Panes group : panes) line += std::string(" ") + NameOf(group);
-    calls.push_back(line);
-  }
-  void Select(Panes panes) override { calls.push_back(std::string("select ") + NameOf(panes)); }
-  void RunScript(Panes panes, const std::string& script) override {
-    calls.push_back(std::string("script ") + NameOf(panes) + " " + script);
-  }
-
-  Calls calls;
-};
 
 class PlaybackTest : public testing::Test {
  protected:
@@ -58,9 +26,9 @@ class PlaybackTest : public testing::Test {
   // What a call told the display.
   template <typename Call>
   Calls Told(Call call) {
-    display.calls.clear();
+    display.Clear();
     call();
-    return display.calls;
+    return display.Calls();
   }
 
   static payloads::JobDetail Job(int level, int templateCount = 1) {

@@ -38,7 +38,9 @@ class RecordingSessionHost : public terminal::SessionHost {
   void ShowDevice(const payloads::DeviceInfo& device) override { calls.push_back("device " + device.DeviceName); }
   void UpdateWeather() override { calls.push_back("weather"); }
   void ResumeDisplay() override { calls.push_back("resume display"); }
-  void EndProgram() override { calls.push_back("end program"); }
+  void EndProgram(const std::string& message) override {
+    calls.push_back(message.empty() ? "end program" : "end program after box " + message);
+  }
 };
 
 class SessionTest : public testing::Test {
@@ -167,7 +169,7 @@ TEST_F(SessionTest, ALoginOfAnUnknownDeviceWipesTheRegistrationAndEnds) {
     LogCapture log;
     const std::string body = R"({"DeviceRt":{"Id":)" + std::to_string(id) + R"(},"Time":"","TodayJob":[],"LiveJob":null})";
     EXPECT_EQ(Run([&] { session.HandleLogin(body); }),
-              (Calls{"hide registration", "day of 0 jobs", std::string("box ") + text, "end program"}));
+              (Calls{"hide registration", "day of 0 jobs", "end program after box " + std::string(text)}));
     EXPECT_NE(Stored().find("ClientId=0\n"), std::string::npos) << Stored();
     EXPECT_NE(Stored().find("BasicAddr=\n"), std::string::npos) << Stored();
     EXPECT_EQ(log.Count("程序退出"), 1);

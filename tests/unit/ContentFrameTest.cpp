@@ -100,6 +100,16 @@ class ContentFrameTest : public testing::Test {
     ui::RunMainThreadUntil([&] { return drained; });
   }
 
+  // The page shown once what was told has been drawn.
+  int Page() {
+    Settle();
+    return m_frame->SelectedPage();
+  }
+  ui::Control* Drawn(const char* control) {
+    Settle();
+    return m_frame->FindControl(control);
+  }
+
   static payloads::PlayLists Lists(std::vector<payloads::PlayItem> screen1, std::vector<payloads::PlayItem> screen2 = {},
                                std::vector<std::string> musics = {}) {
     payloads::PlayLists lists;
@@ -138,7 +148,7 @@ class ContentFrameTest : public testing::Test {
 TEST_F(ContentFrameTest, ShowsAOneScreenJobOnPageFive) {
   const auto lists = Lists({{"a.jpg", "abc", "1", "jpg", 1}, {"b.mp4", "ab", "2", "mp4", 2}});
   m_playback->ShowJob(lists, Job(1));
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
+  EXPECT_EQ(Page(), form::kPageContent);
   EXPECT_EQ(m_playback->Now().priority, 6);
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJob);
   const std::string site = "http://192.0.2.9:8088/";
@@ -182,9 +192,9 @@ TEST_F(ContentFrameTest, TwoScreenJobsSplitTheCellByTemplate) {
   } cases[] = {{2, 1066, 533}, {4, 533, 1066}, {3, 533, 1066}};  // 3 keeps what was there
   for (const auto& c : cases) {
     m_playback->ShowJob(lists, Job(2, c.templateId));
-    EXPECT_EQ(m_frame->SelectedPage(), form::kPageTwoScreens);
-    EXPECT_EQ(m_frame->FindControl("cef_webres_area21")->FixedWidth(), c.left) << c.templateId;
-    EXPECT_EQ(m_frame->FindControl("cef_webres_area22")->FixedWidth(), c.right) << c.templateId;
+    EXPECT_EQ(Page(), form::kPageTwoScreens);
+    EXPECT_EQ(Drawn("cef_webres_area21")->FixedWidth(), c.left) << c.templateId;
+    EXPECT_EQ(Drawn("cef_webres_area22")->FixedWidth(), c.right) << c.templateId;
   }
   EXPECT_NE(Loads("cef_webres_area21").back().find("&bgsound=m.mp3&"), std::string::npos);
   EXPECT_NE(Loads("cef_webres_area22").back().find("&bgsound=&files=b.jpg&"), std::string::npos);
@@ -238,7 +248,7 @@ TEST_F(ContentFrameTest, ReportsStartsStopsAndFileStates) {
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kNothing);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStopped);
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);  // a stop leaves the page
+  EXPECT_EQ(Page(), form::kPageContent);  // a stop leaves the page
 }
 
 // A broadcast that ends by itself gives the display back; one the server stops does
@@ -274,7 +284,7 @@ TEST_F(ContentFrameTest, AJobsEndLeavesABroadcastItsState) {
   m_playback->StopJob();
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudio);
   EXPECT_EQ(m_playback->Now().priority, 5);
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
+  EXPECT_EQ(Page(), form::kPageAudio);
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportJob) << "the job's stop is still reported";
   EXPECT_EQ(Loads("cef_webres_area").back(), "load about:blank");
   m_playback->StopAudio();
@@ -284,17 +294,17 @@ TEST_F(ContentFrameTest, AJobsEndLeavesABroadcastItsState) {
 TEST_F(ContentFrameTest, AudioAfterLiveKeepsTheLiveFlag) {
   m_playback->ShowLive("http://192.0.2.9/WebResource/video_player.html?source=x");
   EXPECT_TRUE(m_playback->Now().live);
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageLive);
+  EXPECT_EQ(Page(), form::kPageLive);
   m_playback->ShowAudio(Broadcast(5));
   EXPECT_TRUE(m_playback->Now().live);
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudio);
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
+  EXPECT_EQ(Page(), form::kPageAudio);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
   EXPECT_EQ(m_host.reports.back().Kind, payloads::kReportAudio);
   EXPECT_EQ(m_host.reports.back().State, payloads::kStarted);
 
   m_playback->ShowDisconnected();
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected);
+  EXPECT_EQ(Page(), form::kPageDisconnected);
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kNothing) << "its pane blanked, the broadcast stopped";
   m_playback->ShowClock();
   EXPECT_EQ(Loads("cef_freetime_area").back(), "load http://192.0.2.9:8088//editor/clock.html");
@@ -318,7 +328,7 @@ TEST_F(ContentFrameTest, TheNoConnectionPageBlanksWhatPlays) {
   for (const auto& c : cases) {
     c.play();
     m_playback->ShowDisconnected();
-    EXPECT_EQ(m_frame->SelectedPage(), form::kPageDisconnected) << c.what;
+    EXPECT_EQ(Page(), form::kPageDisconnected) << c.what;
     for (const char* pane : c.panes) {
       const auto loads = Loads(pane);
       ASSERT_FALSE(loads.empty()) << c.what;
@@ -330,9 +340,9 @@ TEST_F(ContentFrameTest, TheNoConnectionPageBlanksWhatPlays) {
 
 TEST_F(ContentFrameTest, TheInsetLeavesRoomForTheBar) {
   m_frame->SetContentInset(1);
-  EXPECT_EQ(m_frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,0");
+  EXPECT_EQ(Drawn("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,0");
   m_frame->SetContentInset(0);
-  EXPECT_EQ(m_frame->FindControl("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,72");
+  EXPECT_EQ(Drawn("contentframe_1080_tlayout_12")->Attribute("inset"), "0,0,0,72");
 }
 
 // The frame places the bar along its bottom edge and shows it with itself; at the
@@ -356,6 +366,7 @@ TEST_F(ContentFrameTest, TheFramePlacesAndShowsTheBarUnlessFullScreenOrLive) {
     m_host.topBar = &bar;
     m_host.fullScreen = c.fullScreen;
     if (c.live) m_playback->ShowLive("rtmp://192.0.2.9/live");
+    Settle();
     m_frame->MoveWindow({100, 50, 1700, 950});
     m_frame->ShowWindow(true);
     EXPECT_EQ(bar.GetWindowRect(), c.placed ? (ui::Rect{100, 950 - form::kTopBarHeight, 1700, 950})
@@ -378,7 +389,7 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
   m_playback->ShowLive("live");
   EXPECT_TRUE(m_playback->Resume());
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kJob);
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageContent);
+  EXPECT_EQ(Page(), form::kPageContent);
   const auto calls = Loads("cef_webres_area");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "script pauseBoardcast();"), 1);
   EXPECT_EQ(calls.back(), "script resumeBoardcast();");
@@ -388,7 +399,7 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldWhatPlays) {
   EXPECT_EQ(m_playback->Now().playState, terminal::PlayState::kAudioPaused);
   EXPECT_TRUE(m_playback->Resume());
   EXPECT_EQ(Loads("cef_audio_area").back(), "script resume()");
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageAudio);
+  EXPECT_EQ(Page(), form::kPageAudio);
 }
 
 // Live video over a two-screen job holds both of its panes and gives their page back.
@@ -398,7 +409,7 @@ TEST_F(ContentFrameTest, PauseAndResumeHoldBothPanesOfATwoScreenJob) {
   m_playback->ShowLive("live");
   m_playback->StopLive();
   EXPECT_TRUE(m_playback->Resume());
-  EXPECT_EQ(m_frame->SelectedPage(), form::kPageTwoScreens);
+  EXPECT_EQ(Page(), form::kPageTwoScreens);
   for (const char* pane : {"cef_webres_area21", "cef_webres_area22"}) {
     const auto calls = Loads(pane);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "script pauseBoardcast();"), 1) << pane;
@@ -525,7 +536,7 @@ TEST_F(ContentFrameTest, TheAlarmTakesOverAndGivesTheDisplayBack) {
   EXPECT_TRUE(m_playback->Now().alarm);
   EXPECT_FALSE(m_playback->Now().live);
   EXPECT_EQ(Loads("cef_movie_area").back(), "load about:blank");
-  ASSERT_TRUE(PumpUntil([&] { return m_frame->SelectedPage() == form::kPageAlarm; }));
+  ASSERT_TRUE(PumpUntil([&] { return Page() == form::kPageAlarm; }));
   ASSERT_TRUE(PumpUntil([&] { return log.Count("开始播放警报") == 1; }));
 
   m_playback->StartAlarm(sound, std::chrono::seconds(86400));  // a second alarm while one plays changes nothing

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
 
 namespace {
 
@@ -70,23 +68,6 @@ TEST(MainLoop, AThrowingTaskDoesNotStopTheLoop) {
   });
   EXPECT_EQ(ui::RunMainLoop(), 0);
   EXPECT_TRUE(after);
-}
-
-// A sender that gave up has returned: its task, which may refer to the sender's
-// frame, must never run, even when the main thread drains its queue later.
-TEST(MainLoop, ASendGivenUpAfterTheLoopEndedNeverRuns) {
-  testing_support::LogCapture log;
-  ui::PostToMainThread([] { ui::QuitMainLoop(0); });
-  ASSERT_EQ(ui::RunMainLoop(), 0);
-  std::atomic<bool> ran{false};
-  bool delivered = true;
-  std::thread([&] { delivered = ui::SendToMainThread([&] { ran = true; }); }).join();
-  EXPECT_FALSE(delivered);
-  bool drained = false;
-  ui::PostToMainThread([&] { drained = true; });
-  ui::RunMainThreadUntil([&] { return drained; });
-  EXPECT_FALSE(ran);
-  EXPECT_EQ(log.Count("主线程消息循环已结束，丢弃跨线程调用"), 1);
 }
 
 TEST(MainLoop, AQuitFromAnotherThreadBeforeTheLoopRunsEndsItAtOnce) {
