@@ -1,7 +1,6 @@
 #include "app/DisplaySetup.h"
 
 #include <glog/logging.h>
-#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +33,12 @@ bool SetUpDisplay(int argc, const char* const* argv, const std::string& exeDir) 
     return true;
   }
   browser::PrepareWebKitEnvironment();
-  if (!gtk_init_check(nullptr, nullptr)) {
+  auto painter = ui::OpenGtkPainter();
+  if (!painter) {
     LOG(ERROR) << "无法打开显示，界面无法启动";
     return false;
   }
-  ui::SetPainter(ui::MakeGtkPainter());
+  ui::SetPainter(std::move(painter));
   browser::SetEngine(browser::MakeWebKitEngine(exeDir + browser::kPageCallsFolder));
   return true;
 }

@@ -1,8 +1,8 @@
 // Display tests: real GTK windows and WebKitGTK panes, run under Xvfb.
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
+#include <cstdio>
 #include <string>
 
 #include "browser/WebEngine.h"
@@ -16,11 +16,12 @@ int main(int argc, char** argv) {
   ui::BindMainThread();
   testing::InitGoogleTest(&argc, argv);
   browser::PrepareWebKitEnvironment();
-  if (!gtk_init_check(&argc, &argv)) {
+  auto painter = ui::OpenGtkPainter(&argc, &argv);
+  if (!painter) {
     fprintf(stderr, "no display: run these tests under xvfb-run\n");
     return 1;
   }
-  ui::SetPainter(ui::MakeGtkPainter());
+  ui::SetPainter(std::move(painter));
   browser::SetEngine(browser::MakeWebKitEngine(std::string(VIREO_BIN_DIR "/") + browser::kPageCallsFolder));
   return RUN_ALL_TESTS();
 }

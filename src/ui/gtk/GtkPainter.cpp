@@ -1,5 +1,7 @@
 #include "ui/gtk/GtkPainter.h"
 
+#include <gtk/gtk.h>
+
 #include "ui/Window.h"
 #include "ui/gtk/CompanionWindow.h"
 #include "ui/gtk/DisplayAwake.h"
@@ -42,6 +44,9 @@ class GtkPainter : public Painter {
 
 }  // namespace
 
-std::unique_ptr<Painter> MakeGtkPainter() { return std::make_unique<GtkPainter>(); }
+std::unique_ptr<Painter> OpenGtkPainter(int* argc, char*** argv) {
+  if (!gtk_init_check(argc, argv)) return nullptr;
+  return std::make_unique<GtkPainter>();
+}
 
 }  // namespace ui
