@@ -162,6 +162,41 @@ std::vector<int> RowHeights(GtkWidget* scroller) {
   return heights;
 }
 
+// The combo box an accessibility tool finds in a window by the text it shows.
+AtkObject* AccessibleCombo(AtkObject* node, const std::string& text, int depth = 0) {
+  if (atk_object_get_role(node) == ATK_ROLE_COMBO_BOX && text == (atk_object_get_name(node) ?: "")) return node;
+  if (depth > 30) return nullptr;
+  for (int i = 0; i < atk_object_get_n_accessible_children(node); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(node, i);
+    if (!child) continue;
+    AtkObject* found = AccessibleCombo(child, text, depth + 1);
+    g_object_unref(child);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+bool HasState(AtkObject* accessible, AtkStateType state) {
+  AtkStateSet* states = atk_object_ref_state_set(accessible);
+  const bool has = atk_state_set_contains_state(states, state);
+  g_object_unref(states);
+  return has;
+}
+
+// A combo box's items as a tool reads them: the role and name of each item of its list.
+std::vector<std::string> AccessibleItems(AtkObject* combo) {
+  std::vector<std::string> items;
+  if (atk_object_get_n_accessible_children(combo) != 1) return items;
+  AtkObject* list = atk_object_ref_accessible_child(combo, 0);
+  for (int i = 0; i < atk_object_get_n_accessible_children(list); ++i) {
+    AtkObject* item = atk_object_ref_accessible_child(list, i);
+    items.push_back(std::string(atk_role_get_name(atk_object_get_role(item))) + " " + (atk_object_get_name(item) ?: ""));
+    g_object_unref(item);
+  }
+  g_object_unref(list);
+  return items;
+}
+
 // Clicks the message box's ok button once it shows, from a thread of its own:
 // the box runs a modal loop inside the click that opened it.
 class MessageBoxCloser {
@@ -286,10 +321,18 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
   // The mouse wheel over a combo box steps through its items.
   Click(id, buildings, kWheelDown);
   ASSERT_TRUE(PumpUntil([&] { return buildings->CurSel() == 1; }));
+  // To accessibility tools a combo box, collapsed, its buildings as items.
+  AtkObject* combo = AccessibleCombo(gtk_widget_get_accessible(GTK_WIDGET(GtkWindowOf(*window))), buildings->Text());
+  ASSERT_NE(combo, nullptr) << "no combo box showing " << buildings->Text();
+  EXPECT_TRUE(HasState(combo, ATK_STATE_EXPANDABLE));
+  EXPECT_FALSE(HasState(combo, ATK_STATE_EXPANDED));
+  EXPECT_EQ(AccessibleItems(combo), (std::vector<std::string>{"list item " + buildings->Item(0)->Text(),
+                                                              "list item " + buildings->Item(1)->Text()}));
   // Its drop-down as the layout sizes it: 630 wide, 64 for each building, rows 64 high.
   Click(id, buildings);
   GtkWidget* drop = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (drop = ShownDropDown(*window)) != nullptr; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(HasState(combo, ATK_STATE_EXPANDED));
   Draw();
   GtkAllocation area;
   gtk_widget_get_allocation(drop, &area);
@@ -298,6 +341,7 @@ TEST(Operator, EnrolsATerminalOnTheScreen) {
   EXPECT_EQ(RowHeights(drop), (std::vector<int>{64, 64}));
   Xdotool("key Escape");
   ASSERT_TRUE(PumpUntil([&] { return ShownDropDown(*window) == nullptr; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(PumpUntil([&] { return !HasState(combo, ATK_STATE_EXPANDED); }, std::chrono::seconds(10)));
   auto* rooms = window->Find<ui::Combo>("frametab2_cbo_62");
   ASSERT_EQ(rooms->Count(), 2);
   Click(id, rooms, kWheelDown);

@@ -1,5 +1,7 @@
 #include "ui/gtk/DropDown.h"
 
+#include <gtk/gtk-a11y.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -32,6 +34,72 @@ GtkCssProvider* RowStyle() {
 
 DropDown* Of(GtkWidget* button) { return static_cast<DropDown*>(g_object_get_data(G_OBJECT(button), "drop-down")); }
 
+// What accessibility tools see: a combo box, expandable, expanded while its
+// drop-down shows, whose child is the list of its items. A plain button would
+// be read as "B, button" and found by no automation that looks for a combo box.
+struct DropDownAccessible {
+  GtkButtonAccessible parent;
+};
+struct DropDownAccessibleClass {
+  GtkButtonAccessibleClass parent_class;
+};
+G_DEFINE_TYPE(DropDownAccessible, drop_down_accessible, GTK_TYPE_BUTTON_ACCESSIBLE)
+
+DropDown* DropOf(AtkObject* accessible) {
+  GtkWidget* button = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  return button ? Of(button) : nullptr;
+}
+
+void drop_down_accessible_initialize(AtkObject* accessible, gpointer data) {
+  ATK_OBJECT_CLASS(drop_down_accessible_parent_class)->initialize(accessible, data);
+  accessible->role = ATK_ROLE_COMBO_BOX;
+}
+
+AtkStateSet* drop_down_accessible_ref_state_set(AtkObject* accessible) {
+  AtkStateSet* states = ATK_OBJECT_CLASS(drop_down_accessible_parent_class)->ref_state_set(accessible);
+  atk_state_set_add_state(states, ATK_STATE_EXPANDABLE);
+  const DropDown* drop = DropOf(accessible);
+  if (drop && drop->popover && gtk_widget_get_visible(drop->popover)) atk_state_set_add_state(states, ATK_STATE_EXPANDED);
+  return states;
+}
+
+gint drop_down_accessible_get_n_children(AtkObject* accessible) { return DropOf(accessible) ? 1 : 0; }
+
+AtkObject* drop_down_accessible_ref_child(AtkObject* accessible, gint index) {
+  const DropDown* drop = DropOf(accessible);
+  if (!drop || index != 0) return nullptr;
+  return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(drop->list)));
+}
+
+void drop_down_accessible_class_init(DropDownAccessibleClass* type) {
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(type);
+  atk->initialize = drop_down_accessible_initialize;
+  atk->ref_state_set = drop_down_accessible_ref_state_set;
+  atk->get_n_children = drop_down_accessible_get_n_children;
+  atk->ref_child = drop_down_accessible_ref_child;
+}
+
+void drop_down_accessible_init(DropDownAccessible*) {}
+
+// The button, with the accessible above.
+struct DropDownButton {
+  GtkButton parent;
+};
+struct DropDownButtonClass {
+  GtkButtonClass parent_class;
+};
+G_DEFINE_TYPE(DropDownButton, drop_down_button, GTK_TYPE_BUTTON)
+
+void drop_down_button_class_init(DropDownButtonClass* type) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(type), drop_down_accessible_get_type());
+}
+
+void drop_down_button_init(DropDownButton*) {}
+
+void TellExpanded(DropDown& drop, bool expanded) {
+  atk_object_notify_state_change(gtk_widget_get_accessible(drop.button), ATK_STATE_EXPANDED, expanded);
+}
+
 std::vector<std::pair<std::string, int>> RowsOf(const Combo& combo) {
   std::vector<std::pair<std::string, int>> rows;
   for (int i = 0; i < combo.Count(); ++i) rows.emplace_back(combo.Item(i)->Text(), combo.Item(i)->FixedHeight());
@@ -46,6 +114,7 @@ void Rebuild(DropDown& drop) {
     GtkWidget* label = gtk_label_new(text.c_str());
     gtk_widget_set_size_request(label, -1, height > 0 ? height : -1);
     gtk_list_box_insert(GTK_LIST_BOX(drop.list), label, -1);
+    atk_object_set_name(gtk_widget_get_accessible(gtk_widget_get_parent(label)), text.c_str());
     // The item's height is the row's: no padding of the theme's around it.
     gtk_style_context_add_provider(gtk_widget_get_style_context(gtk_widget_get_parent(label)),
                                    GTK_STYLE_PROVIDER(RowStyle()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -88,7 +157,7 @@ gboolean OnScroll(GtkWidget* button, GdkEventScroll* event, gpointer) {
 
 GtkWidget* MakeDropDown(Combo& combo) {
   auto* drop = new DropDown{combo, nullptr, nullptr, nullptr, nullptr, {}, {}};
-  drop->button = gtk_button_new_with_label("");
+  drop->button = GTK_WIDGET(g_object_new(drop_down_button_get_type(), "label", "", nullptr));
   g_object_set_data_full(G_OBJECT(drop->button), "drop-down", drop,
                          [](gpointer data) { delete static_cast<DropDown*>(data); });
   drop->list = gtk_list_box_new();
@@ -101,6 +170,8 @@ GtkWidget* MakeDropDown(Combo& combo) {
   gtk_widget_show_all(drop->scroller);
   drop->popover = gtk_popover_new(drop->button);
   gtk_popover_set_position(GTK_POPOVER(drop->popover), GTK_POS_BOTTOM);
+  g_signal_connect_swapped(drop->popover, "show", G_CALLBACK(+[](DropDown* d) { TellExpanded(*d, true); }), drop);
+  g_signal_connect_swapped(drop->popover, "hide", G_CALLBACK(+[](DropDown* d) { TellExpanded(*d, false); }), drop);
   gtk_container_add(GTK_CONTAINER(drop->popover), drop->scroller);
   g_signal_connect(drop->button, "clicked", G_CALLBACK(OnClicked), nullptr);
   gtk_widget_add_events(drop->button, GDK_SCROLL_MASK);
