@@ -12,10 +12,12 @@
 #include "app/QuitSignals.h"
 #include "core/GlobalApp.h"
 #include "http/HttpHelper.h"
+#include "shell/DataFolder.h"
 #include "shell/DayFollower.h"
 #include "shell/Logging.h"
 #include "shell/ProcessRole.h"
 #include "shell/SingleInstance.h"
+#include "shell/WorkFolders.h"
 #include "system/ProgramLauncher.h"
 #include "tools/Paths.h"
 #include "tools/Today.h"
@@ -29,12 +31,17 @@ int RunTerminal(int argc, const char* const* argv) {
   // Every program we start inherits it, as on the original platform.
   setenv("ComSpec", (exeDir.substr(0, exeDir.size() - 1) + "/cmd.exe").c_str(), 1);
 
-  if (shell::RoleFromCommandLine(argc, argv) != shell::ProcessRole::kBrowser) return 0;
+  // Every process started from the program file makes the working folders, a
+  // helper too; only the terminal itself takes and removes its temporary one.
+  if (shell::RoleFromCommandLine(argc, argv) != shell::ProcessRole::kBrowser) {
+    const shell::WorkFolders helperFolders(shell::ChooseDataFolder(exeDir), tools::TodayAsText());
+    return 0;
+  }
+  core::GlobalApp app(exeDir);
   if (HasOption(argc, argv, "--enrol")) return EnrolAgain(exeDir);
   if (shell::IsSecondInstance("Vireo_Only_Instance")) return 0;
 
   // Its end, when this function returns, removes the day's temporary folder.
-  core::GlobalApp app(exeDir);
   app.WorkDirs().OwnTempFolder();
   // Only now, with the lock held: no other terminal's save is under way.
   app.Config().RemoveLeftoverTemporaries();
