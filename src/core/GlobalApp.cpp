@@ -2,13 +2,16 @@
 
 #include <glog/logging.h>
 
+#include <exception>
 #include <future>
 
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
 #include "system/NetworkTables.h"
+#include "terminal/MessageRoutes.h"
 #include "tools/HostPort.h"
+#include "tools/LogExcerpt.h"
 #include "tools/TextCodec.h"
 #include "tools/TextEdit.h"
 #include "tools/Today.h"
@@ -205,6 +208,20 @@ void GlobalApp::StopTcpClient() {
   // only let go: a handler may hold a copy, and nothing of it may run once the windows go.
   auto ended = std::async(std::launch::async, [&client] { client->Close(); });
   ui::WaitServingMainThread(ended);
+}
+
+void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
+  m_rulesThread.AssertOnRulesThread("TcpMessageProcessor");
+  LOG(INFO) << "Into TcpMessageProcessor";
+  LOG(INFO) << "接收服务器SubType" << packet.SubType << "接收服务器Msg:" << tools::LogExcerpt(packet.body);
+  if (!m_rules) return;
+  try {
+    terminal::RouteServerMessage(*m_rules, packet, m_config.Type());
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "TcpMessageProcessor异常:" << e.what();
+  } catch (...) {
+    LOG(ERROR) << "TcpMessageProcessor异常";
+  }
 }
 
 void GlobalApp::ToRules(std::function<void(terminal::Rules&)> event) {

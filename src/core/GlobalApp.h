@@ -105,7 +105,6 @@ class GlobalApp : public dal::SiteAddressSource,
   void CoverChangedScreen();
   // `event` on the rules' thread, once the rules exist.
   void ToRules(std::function<void(terminal::Rules&)> event);
-  void ProcessMessage(const net::Packet& packet);
 
   // form::RegisterWndHost
   std::vector<dal::BuildingInfo> AreaList() override { return GetAreaList(); }
