@@ -4,7 +4,7 @@
 // message, link event and page call is posted to the rules' thread, where
 // TcpMessageProcessor hands each message to the rule it names; what the rules
 // decide about the windows comes back through Display and RulesHost. Built by
-// the terminal's entry point once it knows it is the one terminal of this user.
+// the terminal's entry point, in the terminal's process only (never a helper's).
 
 #include <atomic>
 #include <functional>
