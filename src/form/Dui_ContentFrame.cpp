@@ -7,8 +7,8 @@
 #include "form/Dui_MessageBox.h"
 #include "form/Dui_TopBar.h"
 #include "tools/LogExcerpt.h"
-#include "ui/MainLoop.h"
 #include "ui/Controls.h"
+#include "ui/MainLoop.h"
 
 namespace form {
 namespace {
@@ -168,16 +168,12 @@ void Dui_ContentFrame::ShowContentFrame() {
 }
 
 void Dui_ContentFrame::SetFullScreen(bool full) {
-  PostWhileAlive([this, full] {
-    if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(!full);
-  });
+  PostWhileAlive([this, full] { ShowTopBar(!full); });
   SetContentInset(full ? 1 : 0);
 }
 
 void Dui_ContentFrame::ShowBar() {
-  PostWhileAlive([this] {
-    if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(true);
-  });
+  PostWhileAlive([this] { ShowTopBar(true); });
 }
 
 void Dui_ContentFrame::MinimizeToTray() {
@@ -235,6 +231,10 @@ void Dui_ContentFrame::PlaceTopBar(bool show) {
   const ui::Rect& frame = GetWindowRect();
   bar->MoveWindow({frame.left, frame.bottom - kTopBarHeight, frame.right, frame.bottom});
   if (show) bar->ShowWindow(true);
+}
+
+void Dui_ContentFrame::ShowTopBar(bool show) {
+  if (ui::Window* bar = m_host.TopBarWindow(); bar && bar->IsWindow()) bar->ShowWindow(show);
 }
 
 bool Dui_ContentFrame::HandleMessage(const ui::WindowMessage& message) {

@@ -76,6 +76,8 @@ class Dui_ContentFrame : public CDuiDialog, public terminal::Display, public bro
   std::vector<const char*> PanesOf(terminal::Panes panes) const;
   void SelectPage(int page);
   void PlaceTopBar(bool show);
+  // The bar shown or hidden whatever the full-screen setting: live video hides it, the clock brings it back.
+  void ShowTopBar(bool show);
   // The overlay and the top buttons over the frame; shown with it when `show`.
   void PlaceCompanions(bool show);
 
