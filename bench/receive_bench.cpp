@@ -21,6 +21,7 @@
 #include "socket/MessageIds.h"
 #include "socket/Packet.h"
 #include "socket/TcpClient.h"
+#include "tools/IoLoop.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ void BM_ReceivePath(benchmark::State& state) {
     asio::io_context io;
     tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     Counter received;
-    auto client = net::TcpClient::Create({});
+    tools::IoLoop loop;
+    auto client = net::TcpClient::Create(loop.Context(), {});
     client->InstallMessageProcessor([&](const net::Packet& packet) {
       app.TcpMessageProcessor(packet);
       received.Add();
@@ -109,7 +111,8 @@ void BM_ReceivePath(benchmark::State& state) {
     }
     state.SetItemsProcessed(sent);
     state.counters["body_bytes"] = static_cast<double>(kReportBody.size());
-    client->Close();
+    client->End();
+    loop.Stop();
     shell::StopLogging();
     app.Shutdown();
   }

@@ -29,7 +29,7 @@ constexpr const char* kDefaultTcpPort = ":13333";
 
 GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(shell::ChooseDataFolder(programFolder), tools::TodayAsText()),
-      m_tcpLink(net::TcpLink::Create(LinkHooks())),
+      m_tcpLink(net::TcpLink::Create(m_ioLoop.Context(), LinkHooks())),
       m_api(*this),
       m_serverTime(
           [this]() -> tools::Outcome<std::string> {
@@ -52,6 +52,7 @@ void GlobalApp::Shutdown() {
   // The waiting for the server, the link, then the rules: all reach the windows.
   m_startRetry.reset();
   StopTcpClient();
+  m_ioLoop.Stop();
   // The rules may be waiting for the main thread: keep serving it meanwhile. Once
   // they have ended, nothing more: at static destruction the main loop's state is gone.
   if (!m_rulesThread.Stopped()) {
@@ -154,11 +155,7 @@ bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
   std::wstring wideBasic;
   tools::ToWideText(basic, wideBasic);
   m_config.SetBasicAddr(wideBasic);
-
-  // The start pauses a second; the main thread keeps serving the windows meanwhile.
-  auto started = std::async(std::launch::async, [this] { StartTcpClient(); });
-  ui::WaitServingMainThread(started);
-  started.get();
+  StartTcpClient();
   return true;
 }
 
@@ -200,15 +197,7 @@ void GlobalApp::StartTcpClient() {
   }
 }
 
-void GlobalApp::StopTcpClient() {
-  std::shared_ptr<net::TcpClient> client = m_tcpLink->Release();
-  if (!client || !ui::OnMainThread()) return;
-  // Ending a client waits for its network thread, which may be waiting for the main
-  // thread: end it elsewhere and keep serving the main thread meanwhile. Closed, not
-  // only let go: a handler may hold a copy, and nothing of it may run once the windows go.
-  auto ended = std::async(std::launch::async, [&client] { client->Close(); });
-  ui::WaitServingMainThread(ended);
-}
+void GlobalApp::StopTcpClient() { m_tcpLink->Stop(); }
 
 void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
   m_rulesThread.AssertOnRulesThread("TcpMessageProcessor");

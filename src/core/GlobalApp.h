@@ -26,6 +26,7 @@
 #include "system/ServerTimeFeed.h"
 #include "terminal/Rules.h"
 #include "terminal/RulesThread.h"
+#include "tools/IoLoop.h"
 #include "ui/Geometry.h"
 
 namespace form {
@@ -124,6 +125,7 @@ class GlobalApp : public dal::SiteAddressSource,
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
   terminal::RulesThread m_rulesThread;  // Shutdown ends it before what its work uses goes
+  tools::IoLoop m_ioLoop;  // the link's; before it, so that it outlives it
   std::unique_ptr<form::Dui_RegisterWnd> m_pRegisterWnd;
   std::unique_ptr<form::Dui_ContentFrame> m_pContentFrame;
   std::unique_ptr<form::Dui_TopBar> m_pTopBar;

@@ -1,7 +1,5 @@
 #include "socket/TcpClient.h"
 
-#include "socket/ClientReaper.h"
-
 #include <glog/logging.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -12,6 +10,7 @@
 #include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tools/HostPort.h"
@@ -48,72 +47,49 @@ void SetKeepAlive(tcp::socket& socket) {
 
 }  // namespace
 
-std::shared_ptr<TcpClient> TcpClient::Create(TcpClientEvents events,
+std::shared_ptr<TcpClient> TcpClient::Create(asio::io_context& io, TcpClientEvents events,
                                              std::chrono::milliseconds heartbeatInterval) {
-  return std::shared_ptr<TcpClient>(new TcpClient(std::move(events), heartbeatInterval), [](TcpClient* client) {
-    if (client->OnNetworkThread()) ClientReaper::Instance().Adopt(client);
-    else delete client;
-  });
+  std::shared_ptr<TcpClient> client(new TcpClient(io, std::move(events), heartbeatInterval));
+  asio::dispatch(io, [client] { client->begin(); });
+  return client;
 }
 
-TcpClient::TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeatInterval)
+TcpClient::TcpClient(asio::io_context& io, TcpClientEvents events, std::chrono::milliseconds heartbeatInterval)
     : m_events(std::move(events)),
       m_heartbeatInterval(heartbeatInterval),
-      m_socket(m_ioContext),
-      m_tCheckTimer(m_ioContext),
-      m_tPacketTimer(m_ioContext),
-      m_readBuffer(kReadBufferBytes) {
-  // The armed heartbeat timer is the work that keeps the loop from ending at once.
-  do_heartbeat();
-  m_thread = std::thread([this] { run(); });
-}
+      m_resolver(io),
+      m_socket(io),
+      m_tCheckTimer(io),
+      m_tPacketTimer(io),
+      m_readBuffer(kReadBufferBytes) {}
 
-TcpClient::~TcpClient() { Close(); }
-
-void TcpClient::Close() {
-  // From here on the owner may be gone: no handler already queued may reach it.
-  Retire();
-  try {
-    std::lock_guard<std::mutex> guard(m_closeLock);
-    if (!m_thread.joinable()) return;
-    // The socket and the timer belong to the network thread: close them there.
-    asio::post(m_ioContext, [this] {
-      error_code ignored;
-      m_socket.close(ignored);
-      m_tCheckTimer.cancel();
-      m_tPacketTimer.cancel();
-      m_ioContext.stop();
-    });
-    m_thread.join();
-    error_code ignored;
-    if (m_socket.is_open()) m_socket.close(ignored);
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "TcpClient::Close 异常:" << e.what();
-  } catch (...) {
-    LOG(ERROR) << "TcpClient::Close未知异常";
-  }
-}
-
-void TcpClient::run() {
+void TcpClient::begin() {
+  if (m_ended) return;
   LOG(INFO) << "TCP Client Run in thread " << std::this_thread::get_id();
-  for (;;) {
-    try {
-      m_ioContext.run();
-      break;
-    } catch (const std::exception& e) {
-      LOG(ERROR) << "TcpClient::run异常:" << e.what();
-    }
-  }
+  do_heartbeat();
+}
+
+void TcpClient::End() {
+  asio::dispatch(m_socket.get_executor(), [self = shared_from_this()] { self->end_now(); });
+}
+
+void TcpClient::end_now() {
+  if (m_ended) return;
+  m_ended = true;
+  error_code ignored;
+  m_resolver.cancel();
+  m_socket.close(ignored);
+  m_tCheckTimer.cancel();
+  m_tPacketTimer.cancel();
+  m_writeQueue.clear();
+  m_processor = nullptr;
   LOG(INFO) << "IO 已经退出";
 }
 
 void TcpClient::InstallMessageProcessor(Processor processor) {
-  try {
-    std::lock_guard<std::mutex> guard(m_processorLock);
-    m_processor = std::move(processor);
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "TcpClient::InstallMessageProcessor异常:" << e.what();
-  }
+  asio::dispatch(m_socket.get_executor(), [self = shared_from_this(), processor = std::move(processor)]() mutable {
+    if (!self->m_ended) self->m_processor = std::move(processor);
+  });
 }
 
 void TcpClient::do_heartbeat() {
@@ -121,11 +97,11 @@ void TcpClient::do_heartbeat() {
     LOG(INFO) << "[发送心跳]" << "MainType:" << kHeartbeat << " SubType:" << kHeartbeatBeat;
     if (m_connected) {
       SendMsg(kHeartbeat, kHeartbeatBeat, 1, "");
-      if (m_events.heartbeat && !m_ending) m_events.heartbeat();
+      if (m_events.heartbeat) m_events.heartbeat();
     }
     m_tCheckTimer.expires_after(m_heartbeatInterval);
-    m_tCheckTimer.async_wait([this](error_code error) {
-      if (error != asio::error::operation_aborted) do_heartbeat();
+    m_tCheckTimer.async_wait([self = shared_from_this()](error_code error) {
+      if (error != asio::error::operation_aborted && !self->m_ended) self->do_heartbeat();
     });
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::do_heartbeat异常:" << e.what();
@@ -133,35 +109,43 @@ void TcpClient::do_heartbeat() {
 }
 
 void TcpClient::do_connect(const std::string& address) {
-  m_strAddr = address;
-  const auto parts = tools::SplitHostPort(address);
-  if (!parts) {
-    // A broken address is a failed connect: a network fault never ends the terminal.
-    LOG(ERROR) << "[" << address << "] ip 格式不正确!";
-    fail_connect(asio::error::invalid_argument);
+  asio::dispatch(m_socket.get_executor(), [self = shared_from_this(), address] {
+    if (self->m_ended) return;
+    self->m_strAddr = address;
+    const auto parts = tools::SplitHostPort(address);
+    if (!parts) {
+      // A broken address is a failed connect: a network fault never ends the terminal.
+      LOG(ERROR) << "[" << address << "] ip 格式不正确!";
+      self->fail_connect(asio::error::invalid_argument);
+      return;
+    }
+    self->m_resolver.async_resolve(parts->host, parts->port,
+                                   [self](error_code error, tcp::resolver::results_type endpoints) {
+                                     self->handle_resolve(error, std::move(endpoints));
+                                   });
+  });
+}
+
+void TcpClient::handle_resolve(error_code error, tcp::resolver::results_type endpoints) {
+  if (m_ended) return;
+  if (error) {
+    LOG(ERROR) << "连接远程地址[" << m_strAddr << "], socket异常:[未知异常]";
+    LOG(ERROR) << "TcpClient::do_connect: " << error.message();
+    fail_connect(asio::error::host_not_found);
     return;
   }
-  try {
-    tcp::resolver resolver(m_ioContext);
-    const auto endpoints = resolver.resolve(parts->host, parts->port);
-    asio::post(m_ioContext, [this, endpoints] {
-      asio::async_connect(m_socket, endpoints,
-                          [this](error_code error, const tcp::endpoint&) { handle_session_connect(error); });
-    });
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "连接远程地址[" << address << "], socket异常:[未知异常]";
-    LOG(ERROR) << "TcpClient::do_connect: " << e.what();
-    fail_connect(asio::error::host_not_found);
-  }
+  asio::async_connect(m_socket, endpoints, [self = shared_from_this()](error_code error, const tcp::endpoint&) {
+    self->handle_session_connect(error);
+  });
 }
 
 void TcpClient::fail_connect(error_code error) {
-  asio::post(m_ioContext, [this, error] { handle_session_connect(error); });
+  asio::post(m_socket.get_executor(), [self = shared_from_this(), error] { self->handle_session_connect(error); });
 }
 
 void TcpClient::handle_session_connect(error_code error) {
   LOG(INFO) << "enter handle_session_connect.";
-  if (m_ending) return;
+  if (m_ended) return;
   try {
     if (error) {
       if (m_events.connectFailed) m_events.connectFailed();
@@ -194,8 +178,9 @@ void TcpClient::log_stage_start() const {
 void TcpClient::read_some() {
   const char* step = m_reader.CurrentStage() == PacketReader::Stage::kHeader ? "do_read_header" : "do_read_body";
   try {
-    m_socket.async_read_some(asio::buffer(m_readBuffer),
-                             [this](error_code error, size_t size) { handle_read(error, size); });
+    m_socket.async_read_some(asio::buffer(m_readBuffer), [self = shared_from_this()](error_code error, size_t size) {
+      self->handle_read(error, size);
+    });
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::" << step << "异常:" << e.what();
   } catch (...) {
@@ -204,6 +189,7 @@ void TcpClient::read_some() {
 }
 
 void TcpClient::handle_read(error_code error, size_t size) {
+  if (m_ended) return;
   if (error) {
     if (m_reader.CurrentStage() == PacketReader::Stage::kHeader)
       LOG(INFO) << "async read header error:" << error.value() << " " << error.message();
@@ -228,6 +214,8 @@ void TcpClient::handle_read(error_code error, size_t size) {
     }
     if (taken < wanted) break;
     if (completed) handle_read_data(*completed);
+    // A processor may have ended this client: what follows is nobody's.
+    if (m_ended) return;
     log_stage_start();
   }
   watch_packet_completion();
@@ -243,10 +231,10 @@ void TcpClient::watch_packet_completion() {
   if (m_watchedPacket == m_reader.Delivered()) return;
   m_watchedPacket = m_reader.Delivered();
   m_tPacketTimer.expires_after(kPacketCompletionTimeout);
-  m_tPacketTimer.async_wait([this, packet = *m_watchedPacket](error_code error) {
-    if (error == asio::error::operation_aborted || m_reconnectAsked) return;
-    if (m_reader.MidPacket() && m_reader.Delivered() == packet)
-      give_up_stream("报文" + std::to_string(kPacketCompletionTimeout.count()) + "秒内未收全");
+  m_tPacketTimer.async_wait([self = shared_from_this(), packet = *m_watchedPacket](error_code error) {
+    if (error == asio::error::operation_aborted || self->m_reconnectAsked || self->m_ended) return;
+    if (self->m_reader.MidPacket() && self->m_reader.Delivered() == packet)
+      self->give_up_stream("报文" + std::to_string(kPacketCompletionTimeout.count()) + "秒内未收全");
   });
 }
 
@@ -257,14 +245,10 @@ void TcpClient::give_up_stream(const std::string& reason) {
 
 void TcpClient::handle_read_data(const Packet& packet) {
   LOG(INFO) << "enter handle_read_data";
-  if (m_ending) return;
   try {
-    Processor processor;
-    {
-      std::lock_guard<std::mutex> guard(m_processorLock);
-      processor = m_processor;
-    }
-    if (!processor) throw std::logic_error("未安装消息处理器，报文已丢弃");
+    if (!m_processor) throw std::logic_error("未安装消息处理器，报文已丢弃");
+    // A copy: the processor may end this client, which lets go of its own.
+    const Processor processor = m_processor;
     processor(packet);
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::handle_read_data异常:" << e.what();
@@ -283,9 +267,10 @@ void TcpClient::SendMsg(uint16_t mainType, uint16_t subType, int32_t flag, const
     }
     auto packet = std::make_shared<Packet>();
     WrapperPacket(*packet, mainType, subType, flag, body);
-    asio::post(m_ioContext, [this, packet] {
-      m_writeQueue.push_back(packet);
-      if (m_connected && m_writeQueue.size() == 1) do_write();
+    asio::dispatch(m_socket.get_executor(), [self = shared_from_this(), packet] {
+      if (self->m_ended) return;
+      self->m_writeQueue.push_back(packet);
+      if (self->m_connected && self->m_writeQueue.size() == 1) self->do_write();
     });
   } catch (const std::exception& e) {
     LOG(ERROR) << "SendMsg异常:" << e.what();
@@ -299,7 +284,7 @@ void TcpClient::do_write() {
   try {
     if (packet->data.empty()) packet->Encode();
     asio::async_write(m_socket, asio::buffer(packet->data),
-                      [this, packet](error_code error, size_t) { handle_write(error); });
+                      [self = shared_from_this(), packet](error_code error, size_t) { self->handle_write(error); });
   } catch (const std::exception& e) {
     LOG(ERROR) << "TcpClient::do_write异常:" << e.what();
     do_reconnect();
@@ -307,6 +292,7 @@ void TcpClient::do_write() {
 }
 
 void TcpClient::handle_write(error_code error) {
+  if (m_ended) return;
   if (error) {
     LOG(INFO) << "TcpClient::handle_write socket异常:[" << error.message() << "]";
     LOG(INFO) << "TcpClient::handle_write socket异常:[" << error.value() << "]";
@@ -319,7 +305,8 @@ void TcpClient::handle_write(error_code error) {
 
 void TcpClient::do_reconnect() {
   // A broken connection often fails a read and a write: one replacement is enough.
-  if (m_reconnectAsked.exchange(true) || m_ending) return;
+  if (m_reconnectAsked || m_ended) return;
+  m_reconnectAsked = true;
   try {
     LOG(INFO) << "连接异常断开，触发重连";
     m_connected = false;

@@ -1,19 +1,19 @@
 #pragma once
-// One TCP connection to the management server, with an I/O loop on a thread of
-// its own. A client is used for one connection only: after any failure it asks
-// its owner, once, to replace it, and reads and writes no more.
+// One TCP connection to the management server, on the terminal's I/O loop: every
+// handler, event and processor call runs on the loop's thread, where all of the
+// client's state lives. A client is used for one connection only: after any
+// failure it asks its owner, once, to replace it, and reads and writes no more.
+// Its handlers hold it, so it lives until its owner ends it and they are done.
 
-#include <atomic>
 #include <boost/asio.hpp>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "socket/Packet.h"
 #include "socket/PacketReader.h"
@@ -33,8 +33,8 @@ inline constexpr std::chrono::seconds kUnansweredDataTimeout{90};
 // mid-send would otherwise hold the stream while heartbeats still flow.
 inline constexpr std::chrono::seconds kPacketCompletionTimeout{10};
 
-// What the client tells its owner, on the client's network thread; none of them
-// once the client's end has begun.
+// What the client tells its owner, on the loop's thread; none of them once the
+// client has ended.
 struct TcpClientEvents {
   std::function<void()> connectFailed;  // before the replacement is asked for
   std::function<void()> disconnected;   // the link is down: show the no-connection page
@@ -43,41 +43,34 @@ struct TcpClientEvents {
   std::function<void()> replaceMe;       // asks the owner for a replacement; must not block
 };
 
-class TcpClient {
+class TcpClient : public std::enable_shared_from_this<TcpClient> {
  public:
   using Processor = std::function<void(const Packet&)>;
 
-  // The only way to make a client: the last release on its own network thread
-  // is handed to another thread, since a thread cannot join itself.
-  static std::shared_ptr<TcpClient> Create(TcpClientEvents events,
+  static std::shared_ptr<TcpClient> Create(boost::asio::io_context& io, TcpClientEvents events,
                                            std::chrono::milliseconds heartbeatInterval = kHeartbeatInterval);
-  ~TcpClient();
 
   TcpClient(const TcpClient&) = delete;
   TcpClient& operator=(const TcpClient&) = delete;
 
+  // Each from any thread, taken up on the loop in call order; none waits.
   void InstallMessageProcessor(Processor processor);
-  // Resolves host:port on the calling thread, then connects on the network thread.
+  // Resolves host:port, then connects.
   void do_connect(const std::string& address);
-  // From any thread. Packets are written one after another on the network
-  // thread, once the connection stands. A body over kMaxOutgoingBodyBytes is refused.
+  // Packets are written one after another once the connection stands. A body
+  // over kMaxOutgoingBodyBytes is refused.
   void SendMsg(uint16_t mainType, uint16_t subType, int32_t flag, const std::string& body);
-
-  // From any thread: the owner has let go of this client; from now on it calls
-  // no event and no processor, whoever still holds it.
-  void Retire() { m_ending = true; }
-  // From any thread but its own network thread: retires the client and ends its
-  // network thread. Once it returns no handler of this client runs, even while a
-  // handler's copy of the pointer still keeps the object.
-  void Close();
-
-  bool OnNetworkThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+  // Closes the connection and its timers: from then on the client calls no event
+  // and no processor. At once when called on the loop's thread.
+  void End();
 
  private:
-  TcpClient(TcpClientEvents events, std::chrono::milliseconds heartbeatInterval);
+  TcpClient(boost::asio::io_context& io, TcpClientEvents events, std::chrono::milliseconds heartbeatInterval);
 
-  void run();
+  void begin();
+  void end_now();
   void do_heartbeat();
+  void handle_resolve(boost::system::error_code error, boost::asio::ip::tcp::resolver::results_type endpoints);
   void fail_connect(boost::system::error_code error);
   void handle_session_connect(boost::system::error_code error);
   void log_stage_start() const;
@@ -93,26 +86,19 @@ class TcpClient {
 
   const TcpClientEvents m_events;
   const std::chrono::milliseconds m_heartbeatInterval;
-  std::string m_strAddr;  // written before the connect is posted, then read on the network thread
-  boost::asio::io_context m_ioContext;
+  std::string m_strAddr;
+  boost::asio::ip::tcp::resolver m_resolver;
   boost::asio::ip::tcp::socket m_socket;
   boost::asio::steady_timer m_tCheckTimer;
   boost::asio::steady_timer m_tPacketTimer;
-
-  // Network thread only.
   PacketReader m_reader;
   std::optional<uint64_t> m_watchedPacket;  // the unfinished packet m_tPacketTimer waits for
   std::vector<uint8_t> m_readBuffer;
   std::deque<PacketPtr> m_writeQueue;
-  bool m_connected = false;
-
-  std::mutex m_processorLock;
   Processor m_processor;
-  std::atomic<bool> m_reconnectAsked{false};
-  std::atomic<bool> m_ending{false};
-  std::mutex m_closeLock;
-
-  std::thread m_thread;  // last: starts once everything above exists
+  bool m_connected = false;
+  bool m_reconnectAsked = false;
+  bool m_ended = false;
 };
 
 }  // namespace net

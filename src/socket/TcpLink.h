@@ -1,17 +1,16 @@
 #pragma once
 // Keeps the terminal's one current TcpClient to one server address and replaces
-// it after every failure: a new client, a pause, then a new connect. Starts are
-// serialised, so exactly one current client remains whoever asks for a start.
-// Replacements run on the link's own thread, which the link joins: once the
-// link is gone, no client it made runs a hook.
+// it after every failure: a new client, a pause, then a new connect. The link
+// lives on the I/O loop with its clients: every start, stop and send is taken up
+// there in call order, so exactly one current client remains whoever asks. A
+// client it replaces or stops is ended at once and calls no hook afterwards.
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "socket/TcpClient.h"
 
@@ -24,9 +23,10 @@ struct TcpLinkOptions {
   std::chrono::milliseconds heartbeatInterval = kHeartbeatInterval;
 };
 
-class TcpLink {
+class TcpLink : public std::enable_shared_from_this<TcpLink> {
  public:
-  // The owner's side of every client: replacement is the link's own business.
+  // The owner's side of every client, called on the loop's thread: replacement
+  // is the link's own business.
   struct Hooks {
     TcpClient::Processor processor;
     std::function<void()> connectFailed;
@@ -35,61 +35,35 @@ class TcpLink {
     std::function<void()> heartbeat;
   };
 
-  static std::shared_ptr<TcpLink> Create(Hooks hooks, TcpLinkOptions options = {});
-  // Waits for a start in progress, then ends the current client.
-  ~TcpLink();
+  static std::shared_ptr<TcpLink> Create(boost::asio::io_context& io, Hooks hooks, TcpLinkOptions options = {});
 
   TcpLink(const TcpLink&) = delete;
   TcpLink& operator=(const TcpLink&) = delete;
 
+  // Each from any thread, in call order; none waits.
   void SetAddress(const std::string& address);
-  std::string Address() const;
-
-  // Replaces the current client by a new one, pauses, then connects it. Blocks
-  // for the pause; never call it on a client's network thread.
+  // Replaces the current client by a new one, pauses, then connects it.
   void Start();
-  // The same on the link's own thread; returns at once.
-  void StartSoon();
-  // Lets go of the current client and of any replacement asked for, until the
-  // next start; the client ends once no sender holds it any more.
+  // Ends the current client and a start in its pause, until the next Start.
   void Stop();
-  // Stop, handing the client to the caller, who decides where it ends.
-  std::shared_ptr<TcpClient> Release();
-
   // Sends through the current client; without one the message is dropped with a log line.
   void Send(uint16_t mainType, uint16_t subType, int32_t flag, const std::string& body);
 
-  std::shared_ptr<TcpClient> Current() const;
+  // On the loop's thread: the client of the connection now, if any.
+  std::shared_ptr<TcpClient> Current() const { return m_current; }
 
  private:
-  // What a client may ask of the link; shared with the clients, so that a client
-  // that outlives the link asks nobody.
-  struct StartRequests {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool asked = false;
-    bool stopped = false;  // by Stop, until the next start
-    bool ending = false;   // the link is going
-  };
-
-  // The owner's start lifts a stop; a client's request for a replacement does not.
-  enum class StartBy { kOwner, kRequest };
-
-  TcpLink(Hooks hooks, TcpLinkOptions options);
+  TcpLink(boost::asio::io_context& io, Hooks hooks, TcpLinkOptions options);
   TcpClientEvents EventsForNewClient();
-  void RunStarts();
-  void StartClient(StartBy who);
-  // False when the link was stopped or is ending meanwhile.
-  bool Pause();
+  void StartNow();
+  void StopNow();
 
+  boost::asio::io_context& m_io;
   const Hooks m_hooks;
   const TcpLinkOptions m_options;
-  const std::shared_ptr<StartRequests> m_requests = std::make_shared<StartRequests>();
-  std::mutex m_startLock;           // one start at a time
-  mutable std::mutex m_clientLock;  // the pointer and the address only; never held while a client ends
+  boost::asio::steady_timer m_pause;
   std::shared_ptr<TcpClient> m_current;
   std::string m_address;
-  std::thread m_starter;  // last: starts once everything above exists
 };
 
 }  // namespace net

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <boost/asio/post.hpp>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "WaitFor.h"
 #include "socket/Packet.h"
 #include "socket/TcpLink.h"
+#include "tools/IoLoop.h"
 
 namespace {
 
@@ -77,6 +80,13 @@ std::string RefusingAddress() {
   return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
+// The link's current client, read on the loop that owns it.
+std::shared_ptr<net::TcpClient> CurrentOf(tools::IoLoop& loop, const std::shared_ptr<net::TcpLink>& link) {
+  std::promise<std::shared_ptr<net::TcpClient>> current;
+  boost::asio::post(loop.Context(), [&] { current.set_value(link->Current()); });
+  return current.get_future().get();
+}
+
 class TcpLinkTest : public testing::Test {
  protected:
   std::shared_ptr<net::TcpLink> MakeLink(net::TcpLinkOptions options = {}) {
@@ -88,14 +98,15 @@ class TcpLinkTest : public testing::Test {
     hooks.connectFailed = [this] { ++m_connectFailures; };
     hooks.disconnected = [this] { ++m_disconnects; };
     hooks.connected = [this] { ++m_connects; };
-    auto link = net::TcpLink::Create(hooks, options);
+    auto link = net::TcpLink::Create(m_loop.Context(), hooks, options);
     link->SetAddress(m_server.TcpAddress());
     return link;
   }
 
-  // Starts the link off the test's thread and waits for the server to see it.
+  std::shared_ptr<net::TcpClient> Current(const std::shared_ptr<net::TcpLink>& link) { return CurrentOf(m_loop, link); }
+
   void StartAndWaitForConnection(const std::shared_ptr<net::TcpLink>& link, int connection) {
-    link->StartSoon();
+    link->Start();
     ASSERT_TRUE(WaitFor([&] { return m_server.ConnectionCount() >= connection; }));
     ASSERT_TRUE(WaitFor([&] { return m_connects >= connection; }));
   }
@@ -106,6 +117,7 @@ class TcpLinkTest : public testing::Test {
   std::atomic<int> m_connectFailures{0};
   std::atomic<int> m_disconnects{0};
   std::atomic<int> m_connects{0};
+  tools::IoLoop m_loop;  // last: ends first, before what the hooks reach
 };
 
 TEST_F(TcpLinkTest, ReceivesEveryKindOfPacketAndSurvivesBadOnes) {
@@ -198,7 +210,7 @@ TEST_F(TcpLinkTest, PacketsArriveWholeWhereverTheBytesAreCut) {
 
 TEST_F(TcpLinkTest, APacketBeforeTheProcessorIsDroppedAndTheNextIsRead) {
   Inbox inbox;
-  auto client = net::TcpClient::Create({});
+  auto client = net::TcpClient::Create(m_loop.Context(), {});
   client->do_connect(m_server.TcpAddress());
   ASSERT_TRUE(WaitFor([&] { return m_server.ConnectionCount() == 1; }));
   m_server.Push(1, 13, 3201, "{}");
@@ -207,12 +219,13 @@ TEST_F(TcpLinkTest, APacketBeforeTheProcessorIsDroppedAndTheNextIsRead) {
   m_server.Push(1, 13, 3202, "{}");
   ASSERT_TRUE(inbox.WaitForSubType(3202));
   EXPECT_EQ(inbox.Find(3201), nullptr);
+  client->End();
 }
 
 TEST_F(TcpLinkTest, AServerThatClosesGetsExactlyOneReplacementAfterThePause) {
   auto link = MakeLink();
   StartAndWaitForConnection(link, 1);
-  const std::weak_ptr<net::TcpClient> first = link->Current();
+  const std::weak_ptr<net::TcpClient> first = Current(link);
 
   const auto closedAt = std::chrono::steady_clock::now();
   m_server.Close(1);
@@ -225,13 +238,13 @@ TEST_F(TcpLinkTest, AServerThatClosesGetsExactlyOneReplacementAfterThePause) {
   EXPECT_EQ(m_server.ConnectionCount(), 2);
   EXPECT_EQ(m_log.Count("async read header error:"), 1);
   EXPECT_EQ(m_disconnects, 1);
-  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(WaitFor([&] { return first.expired(); }));
 }
 
 TEST_F(TcpLinkTest, ABrokenConnectionFailingReadAndWriteLeavesOneClient) {
   auto link = MakeLink();
   StartAndWaitForConnection(link, 1);
-  const std::weak_ptr<net::TcpClient> first = link->Current();
+  const std::weak_ptr<net::TcpClient> first = Current(link);
 
   std::atomic<bool> sending{true};
   std::thread sender([&] {
@@ -259,7 +272,7 @@ TEST_F(TcpLinkTest, WithNothingListeningItTriesAgainAfterEveryFailure) {
   auto link = MakeLink();
   link->SetAddress(target);
   const auto startedAt = std::chrono::steady_clock::now();
-  link->StartSoon();
+  link->Start();
   ASSERT_TRUE(WaitFor([&] { return m_connectFailures >= 3; }));
   // Each attempt follows the one-second pause of its replacement.
   EXPECT_GE(std::chrono::steady_clock::now() - startedAt, 2900ms);
@@ -276,7 +289,7 @@ TEST_F(TcpLinkTest, BadAddressesAreFailedConnectsNotCrashes) {
   for (const auto& [target, line] : cases) {
     auto link = MakeLink();
     link->SetAddress(target);
-    link->StartSoon();
+    link->Start();
     // Logged at ERROR, then handled as a failed connect: the link tries again.
     ASSERT_TRUE(m_log.WaitFor(line, 2)) << target;
     EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, line), m_log.Count(line)) << target;
@@ -356,52 +369,55 @@ TEST_F(TcpLinkTest, AClientCanBeReleasedFromItsOwnHandler) {
     handled = true;
   };
   hooks.connected = [this] { ++m_connects; };
-  link = net::TcpLink::Create(hooks);
+  link = net::TcpLink::Create(m_loop.Context(), hooks);
   weakLink = link;
   link->SetAddress(m_server.TcpAddress());
   StartAndWaitForConnection(link, 1);
-  const std::weak_ptr<net::TcpClient> client = link->Current();
+  const std::weak_ptr<net::TcpClient> client = Current(link);
 
   m_server.Push(1, net::kBusiness, net::kUnregister, "");
   ASSERT_TRUE(WaitFor([&] { return handled.load(); }));
   EXPECT_TRUE(WaitFor([&] { return client.expired(); }));
   EXPECT_TRUE(m_log.WaitFor("IO 已经退出"));
-  EXPECT_EQ(link->Current(), nullptr);
+  EXPECT_EQ(Current(link), nullptr);
 }
 
-// A replacement the link's thread has taken up but not begun must not undo a
-// Stop that comes meanwhile.
-TEST_F(TcpLinkTest, AStopHoldsAgainstAReplacementAlreadyTakenUp) {
+// Starts replaced before their pause is over, then a stop: every client the link
+// began has ended and none connects.
+TEST_F(TcpLinkTest, AStopEndsEveryClientTheLinkBegan) {
   net::TcpLinkOptions options;
   options.reconnectPause = 60s;
   auto link = MakeLink(options);
-  std::thread owner([&] { link->Start(); });  // holds the start through its pause
-  ASSERT_TRUE(WaitFor([&] { return link->Current() != nullptr; }));
-  link->StartSoon();  // the link's thread takes it up and waits for the start in progress
+  link->Start();
+  link->Start();
   link->Stop();
-  owner.join();
-  link.reset();  // joins the link's thread: every start it began has ended
-  EXPECT_EQ(m_log.Count("TCP Client Run in thread"), 1);
-  EXPECT_EQ(m_log.Count("IO 已经退出"), 1);
+  EXPECT_EQ(Current(link), nullptr);
+  EXPECT_EQ(m_log.Count("TCP Client Run in thread"), 2);
+  EXPECT_EQ(m_log.Count("关闭被替换的TCP连接"), 1);
+  EXPECT_EQ(m_log.Count("IO 已经退出"), 2);
+  EXPECT_EQ(m_server.ConnectionCount(), 0);
 }
 
-// The link's replacements run on a thread it joins: once it is gone, every client
-// it made has ended, so none can call a hook of an owner that is gone too.
-TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheLinkIsGone) {
+// Whatever a client is doing when the owner stops the link (pausing, connecting,
+// failing), it ends there: once the loop has taken the stop up, no client of the
+// link is left to call a hook of an owner that may be gone next.
+TEST(TcpLinkLifetime, EveryClientHasEndedOnceTheStopIsTakenUp) {
   LogCapture log;
   const std::string target = RefusingAddress();  // every connect fails and asks for a replacement
   for (int round = 0; round < 10; ++round) {
+    tools::IoLoop loop;
     auto failures = std::make_shared<std::atomic<int>>(0);
     net::TcpLink::Hooks hooks;
     hooks.processor = [](const net::Packet&) {};
     hooks.connectFailed = [failures] { ++*failures; };
     net::TcpLinkOptions options;
     options.reconnectPause = 5ms;
-    auto link = net::TcpLink::Create(hooks, options);
+    auto link = net::TcpLink::Create(loop.Context(), hooks, options);
     link->SetAddress(target);
-    link->StartSoon();
+    link->Start();
     ASSERT_TRUE(WaitFor([&] { return *failures >= 3; }));
-    link.reset();
+    link->Stop();
+    EXPECT_EQ(CurrentOf(loop, link), nullptr) << round;
     EXPECT_EQ(log.Count("TCP Client Run in thread"), log.Count("IO 已经退出")) << round;
   }
 }
