@@ -11,7 +11,6 @@
 #include "app/EnrolAgain.h"
 #include "app/QuitSignals.h"
 #include "core/GlobalApp.h"
-#include "http/HttpHelper.h"
 #include "shell/DataFolder.h"
 #include "shell/DayFollower.h"
 #include "shell/Logging.h"
@@ -72,8 +71,6 @@ int RunTerminal(int argc, const char* const* argv) {
   LOG(INFO) << "进入消息循环";
   const int exitCode = ui::RunMainLoop();
   LOG(INFO) << "消息循环结束，退出码:" << exitCode;
-  // Threads that wait on a stalled server would hold the end up for the HTTP time limit.
-  http::HttpHelper::Instance().AbandonAll();
   app.Shutdown();
 
   shell::StopLogging();

@@ -3,39 +3,41 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <boost/asio/dispatch.hpp>
+#include <exception>
 
 namespace core {
 
-BackoffRetry::BackoffRetry(std::function<bool()> attempt, std::chrono::milliseconds firstPause,
-                           std::chrono::milliseconds longestPause)
-    : m_attempt(std::move(attempt)), m_thread([this, firstPause, longestPause] { Run(firstPause, longestPause); }) {}
-
-BackoffRetry::~BackoffRetry() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_ending = true;
-  }
-  m_changed.notify_all();
-  m_thread.join();
+void BackoffRetry::Start(boost::asio::io_context& io, Attempt attempt, std::chrono::milliseconds firstPause,
+                         std::chrono::milliseconds longestPause) {
+  std::shared_ptr<BackoffRetry> retry(new BackoffRetry(io, std::move(attempt), longestPause));
+  boost::asio::dispatch(io, [retry, firstPause] { retry->Wait(firstPause); });
 }
+
+BackoffRetry::BackoffRetry(boost::asio::io_context& io, Attempt attempt, std::chrono::milliseconds longestPause)
+    : m_attempt(std::move(attempt)), m_longestPause(longestPause), m_timer(io) {}
 
 std::chrono::milliseconds BackoffRetry::NextPause(std::chrono::milliseconds pause, std::chrono::milliseconds longest) {
   return std::min(pause + pause / 2, longest);
 }
 
-void BackoffRetry::Run(std::chrono::milliseconds firstPause, std::chrono::milliseconds longestPause) {
-  for (auto pause = firstPause;; pause = NextPause(pause, longestPause)) {
-    LOG(INFO) << "服务器暂时无法连接，" << std::chrono::duration_cast<std::chrono::seconds>(pause).count()
-              << "秒后重试";
-    {
-      std::unique_lock<std::mutex> guard(m_lock);
-      if (m_changed.wait_for(guard, pause, [this] { return m_ending; })) return;
-    }
-    try {
-      if (m_attempt()) return;
-    } catch (const std::exception& e) {
-      LOG(ERROR) << "重试连接服务器异常:" << e.what();
-    }
+void BackoffRetry::Wait(std::chrono::milliseconds pause) {
+  LOG(INFO) << "服务器暂时无法连接，" << std::chrono::duration_cast<std::chrono::seconds>(pause).count() << "秒后重试";
+  m_timer.expires_after(pause);
+  m_timer.async_wait([self = shared_from_this(), pause](boost::system::error_code error) {
+    if (!error) self->Try(pause);
+  });
+}
+
+void BackoffRetry::Try(std::chrono::milliseconds pause) {
+  const auto next = NextPause(pause, m_longestPause);
+  try {
+    m_attempt([self = shared_from_this(), next](bool succeeded) {
+      if (!succeeded) self->Wait(next);
+    });
+  } catch (const std::exception& e) {
+    LOG(ERROR) << "重试连接服务器异常:" << e.what();
+    Wait(next);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 
+#include "core/BackoffRetry.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
 #include "form/Dui_TopBar.h"
@@ -13,35 +14,21 @@
 #include "tools/HostPort.h"
 #include "tools/LogExcerpt.h"
 #include "tools/TextCodec.h"
-#include "tools/TextEdit.h"
 #include "tools/Today.h"
 #include "ui/MainLoop.h"
 
 namespace core {
 namespace {
 
-constexpr const char* kSubSystem = "M20";
 constexpr const char* kDisplayName = "校园广播信息发布终端";
-constexpr int kSocketServerRetries = 10;
-constexpr const char* kDefaultTcpPort = ":13333";
 
 }  // namespace
 
 GlobalApp::GlobalApp(const std::string& programFolder)
     : m_workDirs(shell::ChooseDataFolder(programFolder), tools::TodayAsText()),
-      m_tcpLink(net::TcpLink::Create(m_ioLoop.Context(), LinkHooks())),
-      m_api(*this),
-      m_serverTime(
-          [this]() -> tools::Outcome<std::string> {
-            // Until the connect has found the site there is nobody to ask.
-            if (GetSiteAddr().empty()) return tools::Failure{tools::FailedStep::kUrl, "no site address"};
-            return m_api.GetServerTime();
-          },
-          sys::kServerTimeRefresh,
-          // The armed start or end went by the old time.
-          [this](std::chrono::seconds) {
-            ToRules([](terminal::Rules& rules) { rules.HandleServerClockCorrected(); });
-          }) {
+      m_server(m_ioLoop.Context(), m_config, LinkHooks(),
+               // The armed start or end went by the old time.
+               [this] { ToRules([](terminal::Rules& rules) { rules.HandleServerClockCorrected(); }); }) {
   m_config.Load(m_workDirs.Data().path + "basic.ini");
   m_strExeDir = programFolder;
 }
@@ -49,8 +36,7 @@ GlobalApp::GlobalApp(const std::string& programFolder)
 GlobalApp::~GlobalApp() { Shutdown(); }
 
 void GlobalApp::Shutdown() {
-  // The waiting for the server, the link, then the rules: all reach the windows.
-  m_startRetry.reset();
+  // The link, the waiting for the server, then the rules: all reach the windows.
   StopTcpClient();
   m_ioLoop.Stop();
   // The rules may be waiting for the main thread: keep serving it meanwhile. Once
@@ -81,98 +67,59 @@ void GlobalApp::Init() {
   m_pContentFrame->ShowWindow(false);
   m_rules = std::make_unique<terminal::Rules>(
       static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
-      terminal::Rules::Sources{[this] { return GetSiteAddr(); }, [this] { return IsMuted(); },
-                               [this] { return m_serverTime.ServerNow().value_or(""); },
+      terminal::Rules::Sources{[this] { return m_server.GetSiteAddr(); }, [this] { return IsMuted(); },
+                               [this] { return m_server.Clock().ServerNow().value_or(""); },
                                m_strExeDir + "Resource/alarm.mp3"});
-  m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_api, *this, m_serverTime);
+  m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_server.Api(), m_server, m_server.Clock(),
+                                                m_ioLoop.Context());
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar");
   m_pTopBar->ShowWindow(false);
   FollowScreen();
 
-  std::string ip, port;
-  if (!StoredServer(ip, port)) {
+  if (!StoredServer()) {
     LOG(INFO) << "未注册，启动注册界面";
     m_pRegisterWnd->CoverScreen(ui::CurrentPainter().ScreenRect());
     m_pRegisterWnd->ShowWindow(true);
     return;
   }
-  if (IsRegistered()) return;
-  // A registered terminal whose server does not answer yet (it boots faster than
-  // the server after a power cut) waits for it on the no-connection page.
-  m_pContentFrame->ShowFrame();
-  m_pContentFrame->ShowDisconnected();
-  m_startRetry = std::make_unique<BackoffRetry>([this] { return IsRegistered(); });
+  // The server is asked on the I/O loop; the answer reaches the frame through its poster.
+  ConnectStoredServer([this, post = m_pContentFrame->PosterWhileAlive(), frame = m_pContentFrame.get()](bool connected) {
+    if (connected) return;
+    // A registered terminal whose server does not answer yet (it boots faster than
+    // the server after a power cut) waits for it on the no-connection page.
+    post([frame] {
+      frame->ShowFrame();
+      frame->ShowDisconnected();
+    });
+    BackoffRetry::Start(m_ioLoop.Context(), [this](BackoffRetry::Done done) { ConnectStoredServer(done); });
+  });
 }
 
-bool GlobalApp::StoredServer(std::string& ip, std::string& port) const {
+std::optional<tools::HostPort> GlobalApp::StoredServer() const {
   std::string basic;
   tools::ToLocalText(m_config.GetBasicAddr(), basic);
-  const auto server = tools::SplitHostPort(basic);
-  if (!server || m_config.ClientId() < 1) return false;
-  ip = server->host;
-  port = server->port;
-  return true;
+  auto server = tools::SplitHostPort(basic);
+  if (m_config.ClientId() < 1) return std::nullopt;
+  return server;
 }
 
-bool GlobalApp::IsRegistered() {
-  std::string ip, port;
-  if (!StoredServer(ip, port)) return false;
+void GlobalApp::ConnectStoredServer(std::function<void(bool)> connected) {
+  const auto server = StoredServer();
+  if (!server) return connected(false);
   m_rules->SetRegistered(true);
-  if (ConnectServer(ip, port)) {
-    LOG(INFO) << "已经注册";
-    return true;
-  }
-  m_rules->SetRegistered(false);
-  return false;
+  ConnectServer(server->host, server->port, [this, connected](bool found) {
+    if (found) LOG(INFO) << "已经注册";
+    else m_rules->SetRegistered(false);
+    connected(found);
+  });
 }
 
-bool GlobalApp::ConnectServer(const std::string& ip, const std::string& port) {
-  const std::string basic = ip + ":" + port;
-  const std::string site = dal::GetSubSystemInfo(basic, kSubSystem).ValueOr(std::string());
-  LOG(INFO) << "广播站点地址：" << site;
-  if (site.empty()) {
-    LOG(INFO) << "无法查询到 SubSystem WS地址";
-    return false;
-  }
-  {
-    std::lock_guard<std::mutex> guard(m_siteLock);
-    m_strSiteAddr = site;
-  }
-  // A fresh reading before the login: its first step goes by it.
-  m_serverTime.ReadNow();
-  auto tcpAddr = m_api.GetSocketServer();
-  for (int retry = 0; !tcpAddr && retry < kSocketServerRetries; ++retry) tcpAddr = m_api.GetSocketServer();
-  m_strTcpAddr = tcpAddr.ValueOr(std::string());
-  if (m_strTcpAddr.empty()) {
-    // Without a port the site address keeps its path after the host: cut at ':' or '/'.
-    std::string host = site;
-    tools::ReplaceAllText("http://", "", host);
-    host = host.substr(0, host.find_first_of(":/"));
-    m_strTcpAddr = host + kDefaultTcpPort;
-    LOG(INFO) << "拼接地址：" << m_strTcpAddr;
-  }
-  LOG(INFO) << "TCP连接地址：" << m_strTcpAddr;
-  std::wstring wideBasic;
-  tools::ToWideText(basic, wideBasic);
-  m_config.SetBasicAddr(wideBasic);
-  StartTcpClient();
-  return true;
+void GlobalApp::ConnectServer(const std::string& ip, const std::string& port, std::function<void(bool)> connected) {
+  m_server.Connect(ip, port, std::move(connected));
 }
 
-std::string GlobalApp::GetSiteAddr() {
-  std::lock_guard<std::mutex> guard(m_siteLock);
-  return m_strSiteAddr;
-}
-
-std::vector<dal::BuildingInfo>& GlobalApp::GetAreaList() {
-  if (m_areaList.empty()) {
-    auto buildings = m_api.GetBuildingFloorRoomSimple();
-    if (buildings) m_areaList = *std::move(buildings);
-    else if (buildings.FailedAt(tools::FailedStep::kFields))
-      LOG(ERROR) << "GetBuildingFloorRoomSimple异常:" << buildings.Why().text;
-    if (m_areaList.empty()) LOG(INFO) << "获取不到区域信息";
-  }
-  return m_areaList;
+void GlobalApp::AskAreaList(std::function<void(std::vector<dal::BuildingInfo>)> areas) {
+  m_server.AskAreaList(std::move(areas));
 }
 
 net::TcpLink::Hooks GlobalApp::LinkHooks() {
@@ -188,16 +135,7 @@ net::TcpLink::Hooks GlobalApp::LinkHooks() {
   return hooks;
 }
 
-void GlobalApp::StartTcpClient() {
-  try {
-    m_tcpLink->SetAddress(m_strTcpAddr);
-    m_tcpLink->Start();
-  } catch (const std::exception& e) {
-    LOG(ERROR) << "GlobalApp::StartTcpClient开启TCP远程连接异常:" << e.what();
-  }
-}
-
-void GlobalApp::StopTcpClient() { m_tcpLink->Stop(); }
+void GlobalApp::StopTcpClient() { m_server.StopLink(); }
 
 void GlobalApp::TcpMessageProcessor(const net::Packet& packet) {
   m_rulesThread.AssertOnRulesThread("TcpMessageProcessor");

@@ -9,23 +9,21 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/BackoffRetry.h"
+#include "core/ServerConnection.h"
 #include "dal/ApiRecords.h"
-#include "dal/ManagementApi.h"
 #include "form/ContentFrameHost.h"
 #include "form/RegisterWndHost.h"
 #include "payloads/Records.h"
 #include "shell/ConfigFile.h"
 #include "shell/WorkFolders.h"
-#include "socket/TcpLink.h"
 #include "system/MachineIdentity.h"
-#include "system/ServerTimeFeed.h"
 #include "terminal/Rules.h"
 #include "terminal/RulesThread.h"
+#include "tools/HostPort.h"
 #include "tools/IoLoop.h"
 #include "ui/Geometry.h"
 
@@ -37,8 +35,7 @@ class Dui_TopBar;
 
 namespace core {
 
-class GlobalApp : public dal::SiteAddressSource,
-                  public form::ContentFrameHost,
+class GlobalApp : public form::ContentFrameHost,
                   private form::RegisterWndHost,
                   private terminal::RulesHost {
  public:
@@ -49,17 +46,11 @@ class GlobalApp : public dal::SiteAddressSource,
   GlobalApp(const GlobalApp&) = delete;
   GlobalApp& operator=(const GlobalApp&) = delete;
 
-  // The start sequence, on the main thread before the main loop runs.
+  // The start sequence, on the main thread before the main loop runs; the
+  // server is asked afterwards, on the I/O loop.
   void Init();
-  // With a stored registration, connects to its server; true once it answered.
-  bool IsRegistered();
-  bool ConnectServer(const std::string& ip, const std::string& port) override;
-  // The site found by the connect, or empty text. Never a request: the connect
-  // sets it with the server's address, so there is nothing to discover later,
-  // and the rules and the time feed read it without waiting.
-  std::string GetSiteAddr() override;
-  std::vector<dal::BuildingInfo>& GetAreaList();
-  void StartTcpClient();
+  // Discovers the site at ip:port and starts the link to it; `connected` tells, on the I/O loop.
+  void ConnectServer(const std::string& ip, const std::string& port, std::function<void(bool)> connected) override;
   void StopTcpClient() override;
   // Every packet from the server, on the rules' thread.
   void TcpMessageProcessor(const net::Packet& packet);
@@ -79,8 +70,8 @@ class GlobalApp : public dal::SiteAddressSource,
   form::Dui_TopBar* TopBar() const { return m_pTopBar.get(); }
   form::Dui_RegisterWnd* RegisterWnd() const { return m_pRegisterWnd.get(); }
   bool Registered() const { return m_rules && m_rules->Registered(); }
-  const std::string& TcpAddress() const { return m_strTcpAddr; }
-  // The device and settings of the login, today's jobs, the live stream and the last broadcast.
+  // The device and settings of the login, today's jobs, the live stream and the
+  // last broadcast; on the rules' thread, after Init.
   payloads::TerminalState StateCopy() const { return m_rules ? m_rules->StateCopy() : payloads::TerminalState{}; }
 
   // form::TopButtonHost
@@ -98,8 +89,10 @@ class GlobalApp : public dal::SiteAddressSource,
   ui::Window* RegisterWindow() override;
 
  private:
-  // The server of the stored registration; false without a complete one.
-  bool StoredServer(std::string& ip, std::string& port) const;
+  // The server of the stored registration; nothing without a complete one.
+  std::optional<tools::HostPort> StoredServer() const;
+  // With a stored registration, connects to its server; `connected` tells whether it answered.
+  void ConnectStoredServer(std::function<void(bool)> connected);
   net::TcpLink::Hooks LinkHooks();
   // The windows follow the primary monitor: a projector plugged in, a size changed. Main thread.
   void FollowScreen();
@@ -108,7 +101,7 @@ class GlobalApp : public dal::SiteAddressSource,
   void ToRules(std::function<void(terminal::Rules&)> event);
 
   // form::RegisterWndHost
-  std::vector<dal::BuildingInfo> AreaList() override { return GetAreaList(); }
+  void AskAreaList(std::function<void(std::vector<dal::BuildingInfo>)> areas) override;
   std::string LocalIp() override { return m_localIdentity.ip; }
   int TerminalType() override { return m_config.Type(); }
   void SendRegistration(const std::string& body) override;
@@ -125,23 +118,16 @@ class GlobalApp : public dal::SiteAddressSource,
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
   terminal::RulesThread m_rulesThread;  // Shutdown ends it before what its work uses goes
-  tools::IoLoop m_ioLoop;  // the link's; before it, so that it outlives it
+  tools::IoLoop m_ioLoop;  // the server's side runs on it; before it, so that it outlives it
   std::unique_ptr<form::Dui_RegisterWnd> m_pRegisterWnd;
   std::unique_ptr<form::Dui_ContentFrame> m_pContentFrame;
   std::unique_ptr<form::Dui_TopBar> m_pTopBar;
-  std::shared_ptr<net::TcpLink> m_tcpLink;  // holds the current TcpClient and replaces it after failures
   shell::ConfigFile m_config;
   sys::LocalIdentity m_localIdentity;
-  std::vector<dal::BuildingInfo> m_areaList;
   ui::Rect m_screen;  // the primary monitor the windows cover; main thread
   std::atomic<bool> m_bMuted{false};
-  std::string m_strTcpAddr;
-  std::mutex m_siteLock;
-  std::string m_strSiteAddr;
-  dal::ManagementApi m_api;
-  sys::ServerTimeFeed m_serverTime;  // the one reading of the server's clock
+  ServerConnection m_server;  // after the loop and the settings it uses
   std::unique_ptr<terminal::Rules> m_rules;  // made with the windows, in Init
-  std::unique_ptr<BackoffRetry> m_startRetry;  // while a registered terminal waits for its server
 };
 
 }  // namespace core

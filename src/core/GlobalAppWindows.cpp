@@ -16,21 +16,13 @@
 
 namespace core {
 
-void GlobalApp::SendLogin(int clientId) {
-  m_tcpLink->Send(net::kBusiness, net::kLogin, 1, payloads::IdBody(clientId));
-}
+void GlobalApp::SendLogin(int clientId) { m_server.Send(net::kBusiness, net::kLogin, payloads::IdBody(clientId)); }
 
-void GlobalApp::QueryJobDetail(int jobId) {
-  m_tcpLink->Send(net::kBusiness, net::kJobDetail, 1, payloads::IdBody(jobId));
-}
+void GlobalApp::QueryJobDetail(int jobId) { m_server.Send(net::kBusiness, net::kJobDetail, payloads::IdBody(jobId)); }
 
-void GlobalApp::SendStatus(const std::string& body) {
-  m_tcpLink->Send(net::kBusiness, net::kStatusReport, 1, body);
-}
+void GlobalApp::SendStatus(const std::string& body) { m_server.Send(net::kBusiness, net::kStatusReport, body); }
 
-void GlobalApp::SendRegistration(const std::string& body) {
-  m_tcpLink->Send(net::kRegistration, net::kRegister, 1, body);
-}
+void GlobalApp::SendRegistration(const std::string& body) { m_server.Send(net::kRegistration, net::kRegister, body); }
 
 void GlobalApp::FollowScreen() {
   m_screen = ui::CurrentPainter().ScreenRect();

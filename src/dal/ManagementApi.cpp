@@ -8,37 +8,43 @@
 
 namespace dal {
 
-template <typename Reader>
-auto ManagementApi::Fetch(const char* path, Reader read) -> decltype(read(std::string())) {
-  const auto reply = http::HttpHelper::Instance().Get(m_site.GetSiteAddr() + path);
-  if (!reply) return reply.Why();
-  return read(*reply);
+template <typename T, typename Reader>
+void ManagementApi::Fetch(boost::asio::io_context& io, const char* path, Reader read, Answer<T> answer) {
+  http::HttpHelper::Instance().GetAsync(
+      io, m_site.GetSiteAddr() + path, [read, answer = std::move(answer)](tools::Outcome<std::string> reply) {
+        if (!reply) answer(reply.Why());
+        else answer(read(*reply));
+      });
 }
 
-tools::Outcome<std::vector<BuildingInfo>> ManagementApi::GetBuildingFloorRoomSimple() {
-  return Fetch("api/manage/v2/buildingFloorRoomSimple", ReadBuildings);
+void ManagementApi::AskBuildingFloorRoomSimple(boost::asio::io_context& io, Answer<std::vector<BuildingInfo>> answer) {
+  Fetch(io, "api/manage/v2/buildingFloorRoomSimple", ReadBuildings, std::move(answer));
 }
 
-tools::Outcome<WeatherInfo> ManagementApi::GetWeather() { return Fetch("api/manage/GetWeather", ReadWeather); }
-
-tools::Outcome<std::string> ManagementApi::GetServerTime() {
-  return Fetch("api/manage/getservertime", ReadServerTime);
+void ManagementApi::AskWeather(boost::asio::io_context& io, Answer<WeatherInfo> answer) {
+  Fetch(io, "api/manage/GetWeather", ReadWeather, std::move(answer));
 }
 
-tools::Outcome<std::string> ManagementApi::GetSocketServer() {
-  return Fetch("api/manage/socketServer", ReadSocketServer);
+void ManagementApi::AskServerTime(boost::asio::io_context& io, Answer<std::string> answer) {
+  Fetch(io, "api/manage/getservertime", ReadServerTime, std::move(answer));
 }
 
-tools::Outcome<std::string> GetSubSystemInfo(const std::string& basicAddr, const std::string& systemId) {
-  if (basicAddr.empty()) return tools::Failure{tools::FailedStep::kUrl, "no basic address"};
+void ManagementApi::AskSocketServer(boost::asio::io_context& io, Answer<std::string> answer) {
+  Fetch(io, "api/manage/socketServer", ReadSocketServer, std::move(answer));
+}
+
+void AskSubSystemInfo(boost::asio::io_context& io, const std::string& basicAddr, const std::string& systemId,
+                      ManagementApi::Answer<std::string> answer) {
+  if (basicAddr.empty()) return answer(tools::Failure{tools::FailedStep::kUrl, "no basic address"});
   const std::string url = "http://" + basicAddr + "/Base/WS/Service_Basic.asmx" +
                           "/WS_G_GetSubSystemServerInfo" + "?sysID=" + systemId + "&subjectID=";
-  const auto reply = http::HttpHelper::Instance().Get(url);
-  if (!reply) {
-    LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << tools::LogExcerpt(reply.Why().text);
-    return reply;
-  }
-  return ReadSubSystemAddress(*reply);
+  http::HttpHelper::Instance().GetAsync(io, url, [answer = std::move(answer)](tools::Outcome<std::string> reply) {
+    if (!reply) {
+      LOG(INFO) << "[GetSubSystemInfo]出错，错误信息为：" << tools::LogExcerpt(reply.Why().text);
+      return answer(reply);
+    }
+    answer(ReadSubSystemAddress(*reply));
+  });
 }
 
 }  // namespace dal

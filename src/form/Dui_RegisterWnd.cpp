@@ -104,10 +104,7 @@ void Dui_RegisterWnd::CoverScreen(const ui::Rect& screen) {
   CenterPage();
 }
 
-Dui_RegisterWnd::~Dui_RegisterWnd() {
-  m_alive.reset();  // an answer that comes while the window goes is dropped
-  if (m_connectWork.valid()) ui::WaitServingMainThread(m_connectWork);
-}
+Dui_RegisterWnd::~Dui_RegisterWnd() = default;
 
 void Dui_RegisterWnd::OnConnect() {
   if (Connecting()) return;
@@ -118,17 +115,18 @@ void Dui_RegisterWnd::OnConnect() {
     return;
   }
   ShowConnecting(true);
-  m_connectWork = std::async(std::launch::async, [this, ip, port, alive = std::weak_ptr<int>(m_alive)] {
-    const bool connected = m_host.ConnectServer(ip, port);
-    std::vector<dal::BuildingInfo> areas;
-    if (connected) areas = m_host.AreaList();
-    ui::PostToMainThread([this, alive, connected, areas = std::move(areas)]() mutable {
-      if (alive.lock()) OnConnected(connected, std::move(areas));
+  // The answers reach the window only through the poster: it may be gone by then.
+  const auto post = PosterWhileAlive();
+  m_host.ConnectServer(ip, port, [&host = m_host, post, this](bool connected) {
+    if (!connected) return post([this] { OnConnected(false, {}); });
+    host.AskAreaList([post, this](std::vector<dal::BuildingInfo> areas) {
+      post([this, areas = std::move(areas)]() mutable { OnConnected(true, std::move(areas)); });
     });
   });
 }
 
 void Dui_RegisterWnd::ShowConnecting(bool connecting) {
+  m_connecting = connecting;
   ui::Control* button = FindControl("frametab1_btn_26");
   if (connecting) m_connectLabel = button->Text();
   button->SetText(connecting ? "正在连接…" : m_connectLabel);
@@ -137,7 +135,6 @@ void Dui_RegisterWnd::ShowConnecting(bool connecting) {
 }
 
 void Dui_RegisterWnd::OnConnected(bool connected, std::vector<dal::BuildingInfo> areas) {
-  m_connectWork.get();
   ShowConnecting(false);
   if (!connected) {
     Dui_MessageBox::Show(this, "无法连接基础平台，请稍后重试！");

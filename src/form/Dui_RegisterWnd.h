@@ -5,7 +5,6 @@
 // session's business; a login hides this window. Closing it ends the program.
 // Its layout follows the screen's width.
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +24,6 @@ namespace form {
 class Dui_RegisterWnd : public CDuiDialog {
  public:
   explicit Dui_RegisterWnd(RegisterWndHost& host) : CDuiDialog("RegisterWnd", "Dui_RegisterWnd_1080.xml"), m_host(host) {}
-  // Waits for a connect under way.
   ~Dui_RegisterWnd() override;
   std::string LayoutFile() const override;
   // An enrolment left open must still be readable when someone comes to it.
@@ -38,7 +36,7 @@ class Dui_RegisterWnd : public CDuiDialog {
   // Over the whole of `screen`, the page centred anew.
   void CoverScreen(const ui::Rect& screen);
   // Whether a connect (discovery, link, area list) is under way.
-  bool Connecting() const { return m_connectWork.valid(); }
+  bool Connecting() const { return m_connecting; }
 
  protected:
   void InitWindow() override;
@@ -49,8 +47,9 @@ class Dui_RegisterWnd : public CDuiDialog {
  private:
   // Page 0's connect: the page stays, with a message, when the address is not well
   // formed or the site cannot be reached; otherwise page 1 with the building list.
-  // The server is asked off the main thread (its requests may take a minute), the
-  // address and the button insensitive meanwhile.
+  // The server's answers come later (its requests may take a minute), the address
+  // and the button insensitive meanwhile; an answer that comes once the window
+  // is gone reaches nothing.
   void OnConnect();
   void OnConnected(bool connected, std::vector<dal::BuildingInfo> areas);
   void ShowConnecting(bool connecting);
@@ -70,10 +69,8 @@ class Dui_RegisterWnd : public CDuiDialog {
   ui::Combo* m_pBuildings = nullptr;
   ui::Combo* m_pFloors = nullptr;
   ui::Combo* m_pRooms = nullptr;
-  std::future<void> m_connectWork;
+  bool m_connecting = false;
   std::string m_connectLabel;  // the button's text while no connect runs
-  // The connect's answer reaches the window only while this lives.
-  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace form

@@ -13,18 +13,15 @@ constexpr int kWeatherInterval = 600000;
 }  // namespace
 
 Dui_TopBar::Dui_TopBar(ui::Window& owner, dal::ManagementApi& api, dal::SiteAddressSource& site,
-                       const sys::ServerTimeFeed& serverTime)
+                       const sys::ServerTimeFeed& serverTime, boost::asio::io_context& io)
     : CDuiDialog("DuiTopBar", "Dui_TopBar_1080.xml"),
       m_owner(owner),
       m_api(api),
       m_site(site),
       m_serverTime(serverTime),
-      m_feed(std::make_unique<WeatherFeed>([this] { FetchWeather(); })) {}
+      m_io(io) {}
 
-Dui_TopBar::~Dui_TopBar() {
-  m_feed.reset();  // before the labels and the API it uses go
-  LOG(INFO) << "关闭顶部工具栏";
-}
+Dui_TopBar::~Dui_TopBar() { LOG(INFO) << "关闭顶部工具栏"; }
 
 void Dui_TopBar::InitWindow() { UpdateClock(); }
 
@@ -43,23 +40,27 @@ void Dui_TopBar::UpdateClock() {
   SetTimer(kClockTimer, kClockInterval);
 }
 
-void Dui_TopBar::UpdateWeather() { m_feed->AskWeather(); }
-
-void Dui_TopBar::FetchWeather() {
-  dal::WeatherInfo weather;
-  const bool requested = !m_site.GetSiteAddr().empty();
-  if (requested) {
-    auto answer = m_api.GetWeather();
-    if (answer) weather = *std::move(answer);
-    else if (answer.FailedAt(tools::FailedStep::kFields)) LOG(ERROR) << "GetWeather异常:" << answer.Why().text;
+void Dui_TopBar::UpdateWeather() {
+  // The answer may come after the bar is gone: it reaches the bar only through the poster.
+  const auto post = PosterWhileAlive();
+  if (m_site.GetSiteAddr().empty()) {
+    post([this] { ShowWeather(std::nullopt); });
+    return;
   }
-  PostWhileAlive([this, requested, weather] {
-    if (requested) {
-      FindControl("contentframe_1080_ctrl_weather_icon")->SetAttribute("bkimage", WeatherIconFor(weather.Condition));
-      FindControl("contentframe_1080_lbl_weather_text")->SetText(WeatherText(weather));
-    }
-    SetTimer(kWeatherTimer, kWeatherInterval);
+  m_api.AskWeather(m_io, [this, post](tools::Outcome<dal::WeatherInfo> answer) {
+    if (answer.FailedAt(tools::FailedStep::kFields)) LOG(ERROR) << "GetWeather异常:" << answer.Why().text;
+    // A failed answer shows the weather as unknown.
+    const dal::WeatherInfo weather = answer ? *std::move(answer) : dal::WeatherInfo{};
+    post([this, weather] { ShowWeather(weather); });
   });
+}
+
+void Dui_TopBar::ShowWeather(const std::optional<dal::WeatherInfo>& weather) {
+  if (weather) {
+    FindControl("contentframe_1080_ctrl_weather_icon")->SetAttribute("bkimage", WeatherIconFor(weather->Condition));
+    FindControl("contentframe_1080_lbl_weather_text")->SetText(WeatherText(*weather));
+  }
+  SetTimer(kWeatherTimer, kWeatherInterval);
 }
 
 bool Dui_TopBar::HandleMessage(const ui::WindowMessage& message) {

@@ -1,6 +1,8 @@
 #pragma once
-// What the registration window needs of the application object. Called on the main thread.
+// What the registration window needs of the application object. Called on the
+// main thread; what asks the server answers later, from any thread.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,11 @@ namespace form {
 
 class RegisterWndHost : public virtual TopButtonHost {
  public:
-  // Discovers the site at ip:port and starts the link to it; false when the site cannot be found.
-  virtual bool ConnectServer(const std::string& ip, const std::string& port) = 0;
+  // Discovers the site at ip:port and starts the link to it; `connected` is
+  // false when the site cannot be found.
+  virtual void ConnectServer(const std::string& ip, const std::string& port, std::function<void(bool)> connected) = 0;
   // The server's buildings, floors and rooms (asked once, then kept).
-  virtual std::vector<dal::BuildingInfo> AreaList() = 0;
+  virtual void AskAreaList(std::function<void(std::vector<dal::BuildingInfo>)> areas) = 0;
   virtual std::string LocalIp() = 0;
   // "type" of the settings: the kind of terminal being registered.
   virtual int TerminalType() = 0;

@@ -1,6 +1,7 @@
 #include "http/HttpSession.h"
 
 #include <iostream>
+#include <utility>
 
 namespace http {
 
@@ -8,13 +9,19 @@ namespace beast = boost::beast;
 namespace bhttp = beast::http;
 using boost::asio::ip::tcp;
 
-HttpSession::HttpSession(boost::asio::io_context& io) : m_resolver(io), m_stream(io) {
+HttpSession::HttpSession(boost::asio::io_context& io) : m_resolver(io), m_stream(io), m_deadline(io) {
   m_parser.header_limit(kHeaderLimit);
   m_parser.body_limit(kBodyLimit);
 }
 
 void HttpSession::run(const std::string& host, const std::string& port, const std::string& target,
-                      int version) {
+                      int version, std::chrono::milliseconds timeLimit, Done done) {
+  m_done = std::move(done);
+  // Without a limit one stalled server would hold its answer's waiter for good.
+  m_deadline.expires_after(timeLimit);
+  m_deadline.async_wait([self = shared_from_this()](beast::error_code error) {
+    if (!error) self->fail(beast::error_code(beast::error::timeout).message());
+  });
   // Exactly these two fields: peers and logs rely on the request's bytes.
   m_request.method(bhttp::verb::get);
   m_request.target(target);
@@ -24,20 +31,21 @@ void HttpSession::run(const std::string& host, const std::string& port, const st
   m_resolver.async_resolve(host, port, beast::bind_front_handler(&HttpSession::on_resolve, shared_from_this()));
 }
 
-tools::Outcome<std::string> HttpSession::Result() const {
-  if (m_failure) return *m_failure;
-  return m_parser.get().body();
-}
-
-void HttpSession::fail(const std::string& message) {
-  if (m_failure) return;
-  const std::string text = std::string(tools::StepName(m_stage)) + ": " + message;
-  std::cerr << text << "\n";
-  m_failure = tools::Failure{m_stage, text};
-  // Nothing waits on the connection any more: the I/O context runs out of work.
+void HttpSession::finish(tools::Outcome<std::string> result) {
+  if (!m_done) return;
+  // Nothing waits on the connection or the clock any more: their handlers let go of the exchange.
   beast::error_code ignored;
   m_stream.socket().close(ignored);
   m_resolver.cancel();
+  m_deadline.cancel();
+  std::exchange(m_done, nullptr)(std::move(result));
+}
+
+void HttpSession::fail(const std::string& message) {
+  if (!m_done) return;
+  const std::string text = std::string(tools::StepName(m_stage)) + ": " + message;
+  std::cerr << text << "\n";
+  finish(tools::Failure{m_stage, text});
 }
 
 void HttpSession::fail(beast::error_code error, tools::FailedStep step) {
@@ -84,6 +92,7 @@ void HttpSession::on_read(beast::error_code error) {
   m_stage = tools::FailedStep::kShutdown;
   m_stream.socket().shutdown(tcp::socket::shutdown_both, error);
   if (error && error != beast::errc::not_connected) return fail(error, tools::FailedStep::kShutdown);
+  finish(std::move(m_parser.get().body()));
 }
 
 }  // namespace http

@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <exception>
 
@@ -9,20 +11,16 @@ namespace sys {
 
 namespace pt = boost::posix_time;
 
-ServerTimeFeed::ServerTimeFeed(Reader serverTime, std::chrono::milliseconds refresh, Corrected corrected)
-    : m_serverTime(std::move(serverTime)),
-      m_refresh(refresh),
-      m_corrected(std::move(corrected)),
-      m_thread([this] { Run(); }) {}
-
-ServerTimeFeed::~ServerTimeFeed() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_stopping = true;
-  }
-  m_wake.notify_all();
-  m_thread.join();
+std::shared_ptr<ServerTimeFeed> ServerTimeFeed::Start(boost::asio::io_context& io, Reader serverTime,
+                                                      std::chrono::milliseconds refresh, Corrected corrected) {
+  std::shared_ptr<ServerTimeFeed> feed(new ServerTimeFeed(io, std::move(serverTime), refresh, std::move(corrected)));
+  boost::asio::post(io, [feed] { feed->ReadThenWait(); });
+  return feed;
 }
+
+ServerTimeFeed::ServerTimeFeed(boost::asio::io_context& io, Reader serverTime, std::chrono::milliseconds refresh,
+                               Corrected corrected)
+    : m_serverTime(std::move(serverTime)), m_refresh(refresh), m_corrected(std::move(corrected)), m_timer(io) {}
 
 std::optional<std::string> ServerTimeFeed::ServerNow() const {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -33,20 +31,32 @@ std::optional<std::string> ServerTimeFeed::ServerNow() const {
   return text;
 }
 
-void ServerTimeFeed::Run() {
-  std::unique_lock<std::mutex> guard(m_lock);
-  while (!m_stopping) {
-    guard.unlock();
-    ReadNow();
-    guard.lock();
-    m_wake.wait_for(guard, m_refresh, [this] { return m_stopping; });
-  }
+void ServerTimeFeed::ReadThenWait() {
+  Read([self = shared_from_this()] {
+    self->m_timer.expires_after(self->m_refresh);
+    self->m_timer.async_wait([self](boost::system::error_code error) {
+      if (!error) self->ReadThenWait();
+    });
+  });
 }
 
-void ServerTimeFeed::ReadNow() {
+void ServerTimeFeed::ReadNow(std::function<void()> then) {
+  boost::asio::dispatch(m_timer.get_executor(),
+                        [self = shared_from_this(), then = std::move(then)]() mutable { self->Read(std::move(then)); });
+}
+
+void ServerTimeFeed::Read(std::function<void()> then) {
   const auto askedSteady = SteadyClock::now();
   const auto askedSystem = std::chrono::system_clock::now();
-  const auto answer = m_serverTime();
+  m_serverTime([self = shared_from_this(), askedSteady, askedSystem, then = std::move(then)](
+                   tools::Outcome<std::string> answer) {
+    self->Keep(answer, askedSteady, askedSystem);
+    if (then) then();
+  });
+}
+
+void ServerTimeFeed::Keep(const tools::Outcome<std::string>& answer, SteadyClock::time_point askedSteady,
+                          std::chrono::system_clock::time_point askedSystem) {
   const auto answeredSteady = SteadyClock::now();
   if (!answer) return;
   std::optional<pt::ptime> reading;

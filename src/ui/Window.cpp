@@ -209,10 +209,14 @@ void Window::Invalidate() {
   PostWhileAlive([this] { UpdateLayout(); });
 }
 
-void Window::PostWhileAlive(std::function<void()> task) {
-  PostToMainThread([alive = std::weak_ptr<bool>(m_alive), task = std::move(task)] {
-    if (alive.lock()) task();
-  });
+void Window::PostWhileAlive(std::function<void()> task) { PosterWhileAlive()(std::move(task)); }
+
+std::function<void(std::function<void()>)> Window::PosterWhileAlive() const {
+  return [alive = std::weak_ptr<bool>(m_alive)](std::function<void()> task) {
+    PostToMainThread([alive, task = std::move(task)] {
+      if (alive.lock()) task();
+    });
+  };
 }
 
 // Both arrive from GLib and GTK callbacks: a handler's exception is logged there, never thrown through C.

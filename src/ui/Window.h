@@ -104,6 +104,9 @@ class Window {
   NativeWindow* Native() const { return m_native.get(); }
   // From any thread: queues `task` for the main thread, dropped if this window is gone by then.
   void PostWhileAlive(std::function<void()> task);
+  // The same for a caller that may outlive this window (an answer from the network):
+  // it holds nothing of the window.
+  std::function<void(std::function<void()>)> PosterWhileAlive() const;
 
   // A window that shows no pixel and lets every input through to what lies below.
   virtual bool DrawsNothing() const { return false; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <random>
@@ -146,10 +147,10 @@ TEST(GlobalAppStart, ARegisteredTerminalWaitsForItsServerOnTheNoConnectionPage) 
   LogCapture log;
   Terminal terminal("[Deploy]\nClientId=7\nBasicAddr=127.0.0.1:1\n");
   terminal.app->Init();
-  EXPECT_FALSE(terminal.app->Registered());
-  EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
   auto* frame = terminal.app->ContentFrame();
   EXPECT_TRUE(PumpUntil([&] { return frame->IsShown() && frame->SelectedPage() == form::kPageDisconnected; }));
+  EXPECT_FALSE(terminal.app->Registered());
+  EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
   EXPECT_EQ(log.Count("无法查询到 SubSystem WS地址"), 1);
   EXPECT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，5秒后重试") == 1; }));
   ASSERT_TRUE(PumpUntil([&] { return log.Count("服务器暂时无法连接，7秒后重试") == 1; }));
@@ -184,6 +185,27 @@ TEST(GlobalAppStart, ALinkThatCannotConnectShowsTheFrameOnTheNoConnectionPage) {
   EXPECT_FALSE(terminal.app->RegisterWnd()->IsShown());
 }
 
+// The start returns before the server has answered: a basic service that takes
+// its time holds neither the start nor the windows' loop, and the terminal logs
+// in once it answers.
+TEST(GlobalAppStart, TheServerIsAskedWithTheWindowsLive) {
+  ReferenceServer server;
+  server.StallHttp("/Base/WS/Service_Basic.asmx/WS_G_GetSubSystemServerInfo");
+  LogCapture log;
+  Terminal terminal(server.RegisteredSettings(7));
+  terminal.app->Init();
+  EXPECT_EQ(log.Count("广播站点地址："), 0) << "the start waited for the basic service";
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<bool> ran{false};
+    std::thread([&] { ui::PostToMainThread([&] { ran = true; }); }).join();
+    EXPECT_TRUE(PumpUntil([&] { return ran.load(); }, std::chrono::seconds(5))) << round;
+  }
+  EXPECT_EQ(server.ConnectionCount(), 0);
+  server.ClearHttp();
+  EXPECT_TRUE(PumpUntil([&] { return server.ConnectionCount() == 1 && terminal.app->ContentFrame()->IsShown(); }));
+  EXPECT_EQ(log.Count("广播站点地址：http://"), 1);
+}
+
 TEST(GlobalAppStart, AnEmptySocketServerAnswerComposesTheDefaultPort) {
   ReferenceServer server;
   Json::Value script;
@@ -192,13 +214,16 @@ TEST(GlobalAppStart, AnEmptySocketServerAnswerComposesTheDefaultPort) {
   server.Post("/admin/http", script);
   LogCapture log;
   Terminal terminal("[Deploy]\nClientId=0\n");
-  EXPECT_TRUE(terminal.app->ConnectServer("127.0.0.1", std::to_string(server.WebPort())));
+  std::promise<bool> connected;
+  terminal.app->ConnectServer("127.0.0.1", std::to_string(server.WebPort()),
+                              [&](bool found) { connected.set_value(found); });
+  EXPECT_TRUE(connected.get_future().get());
   int queries = 0;
   for (const auto& request : server.Get("/admin/http/requests"))
     queries += request["path"].asString() == "/api/manage/socketServer";
   EXPECT_EQ(queries, 11);
-  EXPECT_EQ(terminal.app->TcpAddress(), "127.0.0.1:13333");
   EXPECT_EQ(log.Count("拼接地址：127.0.0.1:13333"), 1);
+  EXPECT_EQ(log.Count("TCP连接地址：127.0.0.1:13333"), 1);
   EXPECT_NE(terminal.Settings().find("ClientId=0"), std::string::npos);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "ScriptedHttpServer.h"
 #include "http/HttpSession.h"
@@ -14,6 +16,16 @@ using namespace std::chrono_literals;
 using testing_support::ScriptedHttpServer;
 using tools::FailedStep;
 
+// One exchange on a loop of the test's own, run until it has ended.
+tools::Outcome<std::string> Get(const std::string& url, std::chrono::milliseconds timeLimit = http::kHttpTimeLimit) {
+  boost::asio::io_context io;
+  std::optional<tools::Outcome<std::string>> result;
+  http::HttpHelper::Instance().GetAsync(
+      io, url, [&](tools::Outcome<std::string> answer) { result = std::move(answer); }, timeLimit);
+  io.run();
+  return *std::move(result);
+}
+
 std::string Answer(const tools::Outcome<std::string>& outcome) { return outcome ? *outcome : outcome.Why().text; }
 
 std::string Response(const std::string& statusLine, const std::string& body) {
@@ -23,7 +35,7 @@ std::string Response(const std::string& statusLine, const std::string& body) {
 TEST(HttpHelper, SendsTheWholeUrlAndOnlyHostAndUserAgent) {
   ScriptedHttpServer server(Response("200 OK", "{}"));
   const std::string url = server.Url("/api/manage/getservertime");
-  const auto result = http::HttpHelper::Instance().Get(url);
+  const auto result = Get(url);
   EXPECT_EQ(server.LastRequest(),
             "GET " + url + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: Boost.Beast/144\r\n\r\n");
   ASSERT_TRUE(result) << result.Why().text;
@@ -33,7 +45,7 @@ TEST(HttpHelper, SendsTheWholeUrlAndOnlyHostAndUserAgent) {
 TEST(HttpHelper, HttpsIsPlainTcpToo) {
   ScriptedHttpServer server(Response("200 OK", "ok"));
   const std::string url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/Base/WS";
-  EXPECT_TRUE(http::HttpHelper::Instance().Get(url));
+  EXPECT_TRUE(Get(url));
   EXPECT_EQ(server.LastRequest().rfind("GET " + url + " HTTP/1.1\r\n", 0), 0u);
 }
 
@@ -41,7 +53,7 @@ TEST(HttpHelper, RefusesUnknownSchemesWithoutSending) {
   ScriptedHttpServer server(Response("200 OK", "ok"));
   for (const std::string& url : {"ftp://127.0.0.1:" + std::to_string(server.Port()) + "/x",
                                 "127.0.0.1:" + std::to_string(server.Port()) + "/x"}) {
-    const auto result = http::HttpHelper::Instance().Get(url);
+    const auto result = Get(url);
     ASSERT_TRUE(result.FailedAt(FailedStep::kUrl)) << url;
     EXPECT_EQ(result.Why().text, "http_error_url，url为：" + url);
   }
@@ -65,7 +77,7 @@ TEST(HttpHelper, TakesEveryBodyWhateverTheStatus) {
   };
   for (const auto& c : cases) {
     ScriptedHttpServer server(c.response);
-    const auto result = http::HttpHelper::Instance().Get(server.Url("/api"));
+    const auto result = Get(server.Url("/api"));
     EXPECT_EQ(static_cast<bool>(result), c.ok) << c.response;
     if (!c.ok) {
       EXPECT_EQ(result.Why().step, FailedStep::kAnswer) << c.response;
@@ -93,7 +105,7 @@ TEST(HttpHelper, NamesTheStageThatFailed) {
       {tooLong.Url("/big"), FailedStep::kRead, "read: "},
   };
   for (const auto& c : cases) {
-    const auto result = http::HttpHelper::Instance().Get(c.url);
+    const auto result = Get(c.url);
     ASSERT_TRUE(result.FailedAt(c.step)) << c.url << " " << Answer(result);
     EXPECT_EQ(result.Why().text.rfind(c.prefix, 0), 0u) << result.Why().text;
   }
@@ -118,13 +130,13 @@ TEST(HttpHelper, ABodyOverTheLimitFailsTheReadWhateverItsFraming) {
   };
   for (const auto& response : responses) {
     ScriptedHttpServer server(response);
-    const auto result = http::HttpHelper::Instance().Get(server.Url("/big"));
+    const auto result = Get(server.Url("/big"));
     ASSERT_TRUE(result.FailedAt(FailedStep::kRead)) << response.substr(0, 60);
     EXPECT_EQ(result.Why().text.rfind("read: ", 0), 0u) << result.Why().text.substr(0, 60);
   }
   // Exactly at the limit still arrives whole.
   ScriptedHttpServer atLimit(Response("200 OK", body.substr(1)));
-  const auto result = http::HttpHelper::Instance().Get(atLimit.Url("/big"));
+  const auto result = Get(atLimit.Url("/big"));
   ASSERT_TRUE(result) << result.Why().text;
   EXPECT_EQ(result->size(), http::kBodyLimit);
 }
@@ -132,7 +144,7 @@ TEST(HttpHelper, ABodyOverTheLimitFailsTheReadWhateverItsFraming) {
 TEST(HttpHelper, AStalledServerFailsWithinTheTimeLimit) {
   ScriptedHttpServer stalled("", ScriptedHttpServer::Mode::kStall);
   const auto started = std::chrono::steady_clock::now();
-  const auto result = http::HttpHelper::Instance().Get(stalled.Url("/api/manage/getservertime"), 500ms);
+  const auto result = Get(stalled.Url("/api/manage/getservertime"), 500ms);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
   ASSERT_TRUE(result.FailedAt(FailedStep::kRead)) << Answer(result);
   EXPECT_NE(result.Why().text.find("timeout"), std::string::npos) << result.Why().text;

@@ -204,6 +204,8 @@ TEST_F(TcpLinkTest, PacketsArriveWholeWhereverTheBytesAreCut) {
   const std::vector<std::pair<uint16_t, std::string>> sent = {
       {3301, "{\"n\":1}"}, {3302, ""}, {3303, "{\"n\":3}"}, {3304, "{\"cut\":\"在正文中间\"}"}};
   EXPECT_EQ(received, sent);
+  // The next header's start is logged after the last packet is handed over.
+  EXPECT_TRUE(m_log.WaitFor("enter handle_read_header.", headersBefore + 4));
   EXPECT_EQ(m_log.Count("enter handle_read_header.") - headersBefore, 4);
   EXPECT_EQ(m_log.Count("enter handle_read_body.") - bodiesBefore, 3);
 }

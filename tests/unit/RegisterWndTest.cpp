@@ -22,20 +22,18 @@ using testing_support::PumpUntil;
 
 class RecordingRegisterHost : public form::RegisterWndHost {
  public:
-  // Off the main thread, as the window asks.
-  bool ConnectServer(const std::string& ip, const std::string& port) override {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      connects.push_back(ip + ":" + port);
-    }
-    if (hold.valid()) hold.wait();
-    return connectResult;
+  // Answered at once, or held until Release, which answers from a thread of its
+  // own as the network does.
+  void ConnectServer(const std::string& ip, const std::string& port, std::function<void(bool)> connected) override {
+    connects.push_back(ip + ":" + port);
+    if (holding) held = std::move(connected);
+    else connected(connectResult);
   }
-  size_t Connects() const {
-    std::lock_guard<std::mutex> guard(lock);
-    return connects.size();
+  void Release() {
+    std::thread([answer = std::exchange(held, nullptr), result = connectResult] { answer(result); }).join();
   }
-  std::vector<dal::BuildingInfo> AreaList() override { return areaList; }
+  size_t Connects() const { return connects.size(); }
+  void AskAreaList(std::function<void(std::vector<dal::BuildingInfo>)> areas) override { areas(areaList); }
   std::string LocalIp() override { return "192.0.2.7"; }
   int TerminalType() override { return 22; }
   void SendRegistration(const std::string& body) override { sent.push_back(body); }
@@ -48,10 +46,10 @@ class RecordingRegisterHost : public form::RegisterWndHost {
   void EndTerminalAtOnce() override {}
 
   bool connectResult = true;
-  std::shared_future<void> hold;  // when valid, a connect waits for it
+  bool holding = false;  // a connect waits for Release
+  std::function<void(bool)> held;
   std::vector<dal::BuildingInfo> areaList;
-  mutable std::mutex lock;
-  std::vector<std::string> connects;  // guarded by lock: asked off the main thread
+  std::vector<std::string> connects;
   std::vector<std::string> sent;
   int stops = 0;
 };
@@ -184,9 +182,8 @@ TEST_F(RegisterWndTest, AFailedConnectKeepsTheAddressPage) {
 
 // The server's requests may take a minute: the main thread answers meanwhile, and
 // the address and the button take no input until the answer.
-TEST_F(RegisterWndTest, TheConnectRunsOffTheMainThreadWithTheAddressInsensitive) {
-  std::promise<void> release;
-  host.hold = release.get_future().share();
+TEST_F(RegisterWndTest, TheConnectHoldsNoThreadAndTheAddressIsInsensitive) {
+  host.holding = true;
   host.areaList = TwoBuildings();
   Type("frametab1_ipaddr", "127.0.0.1");
   Type("frametab1_port", "8080");
@@ -201,7 +198,7 @@ TEST_F(RegisterWndTest, TheConnectRunsOffTheMainThreadWithTheAddressInsensitive)
   std::atomic<bool> answered{false};
   std::thread([&] { ui::PostToMainThread([&] { answered = true; }); }).join();
   EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, std::chrono::seconds(5)));
-  release.set_value();
+  host.Release();
   WaitForConnect();
   EXPECT_EQ(host.Connects(), 1u) << "a second click while connecting asks nothing";
   EXPECT_EQ(Page(), 1);
@@ -210,21 +207,20 @@ TEST_F(RegisterWndTest, TheConnectRunsOffTheMainThreadWithTheAddressInsensitive)
   EXPECT_TRUE(button->IsEnabled());
 }
 
-// A window closed while its connect runs waits for it; the late answer (here a
-// failure, whose box a live window shows) reaches nothing.
+// A window closed while its connect runs does not wait for it; the late answer
+// (here a failure, whose box a live window shows) reaches nothing.
 TEST_F(RegisterWndTest, AWindowClosedDuringAConnectIgnoresItsAnswer) {
-  std::promise<void> release;
-  host.hold = release.get_future().share();
+  host.holding = true;
   host.connectResult = false;
   LogCapture log;
   Type("frametab1_ipaddr", "127.0.0.1");
   Type("frametab1_port", "8080");
   Click("frametab1_btn_26");
   ASSERT_TRUE(PumpUntil([&] { return host.Connects() == 1; }));
-  release.set_value();
   window.reset();
+  host.Release();
   bool marked = false;
-  ui::PostToMainThread([&] { marked = true; });  // after the answer, which the close waited for
+  ui::PostToMainThread([&] { marked = true; });  // after the answer's post
   ASSERT_TRUE(PumpUntil([&] { return marked; }));
   EXPECT_EQ(log.Count("无法连接基础平台，请稍后重试！"), 0);
 }

@@ -2,22 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <future>
 #include <mutex>
 #include <vector>
 
 #include "WaitFor.h"
-#include "form/WeatherFeed.h"
+#include "tools/IoLoop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// A reader that answers at once with what `answer` gives.
+template <typename F>
+sys::ServerTimeFeed::Reader AnsweringWith(F answer) {
+  return [answer](sys::ServerTimeFeed::Answer reply) { reply(answer()); };
+}
+
 TEST(ServerTimeFeed, AnswersTheLastReadingAdvancedByTheSteadyClock) {
-  sys::ServerTimeFeed feed([] { return std::string("2024-03-05 08:07:09"); });
-  ASSERT_TRUE(testing_support::WaitFor([&] { return feed.ServerNow().has_value(); }));
-  const std::string now = *feed.ServerNow();
+  tools::IoLoop loop;
+  const auto feed =
+      sys::ServerTimeFeed::Start(loop.Context(), AnsweringWith([] { return std::string("2024-03-05 08:07:09"); }));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return feed->ServerNow().has_value(); }));
+  const std::string now = *feed->ServerNow();
   EXPECT_TRUE(now == "2024-03-05 08:07:09" || now == "2024-03-05 08:07:10") << now;
 }
 
@@ -31,17 +40,17 @@ TEST(ServerTimeFeed, AFailedOrGarbledAnswerKeepsTheLastGoodReading) {
                                                       std::string("25:99")};
   size_t asked = 0;
   std::promise<void> allAsked;
-  sys::ServerTimeFeed feed(
-      [&] {
-        std::lock_guard<std::mutex> guard(lock);
-        const auto answer = asked < answers.size() ? answers[asked] : refused;
-        if (++asked == answers.size()) allAsked.set_value();
-        return answer;
-      },
-      10ms);
-  EXPECT_FALSE(feed.ServerNow().has_value());
+  tools::IoLoop loop;
+  const auto feed = sys::ServerTimeFeed::Start(loop.Context(), AnsweringWith([&] {
+                                                 std::lock_guard<std::mutex> guard(lock);
+                                                 const auto answer = asked < answers.size() ? answers[asked] : refused;
+                                                 if (++asked == answers.size()) allAsked.set_value();
+                                                 return answer;
+                                               }),
+                                               10ms);
+  EXPECT_FALSE(feed->ServerNow().has_value());
   ASSERT_EQ(allAsked.get_future().wait_for(30s), std::future_status::ready);
-  const auto now = feed.ServerNow();
+  const auto now = feed->ServerNow();
   ASSERT_TRUE(now.has_value());
   EXPECT_EQ(now->substr(0, 15), "2024-03-05 08:0");
 }
@@ -49,42 +58,37 @@ TEST(ServerTimeFeed, AFailedOrGarbledAnswerKeepsTheLastGoodReading) {
 TEST(ServerTimeFeed, NothingWhileTheServerNeverGivesATime) {
   std::promise<void> twice;
   int asked = 0;
-  sys::ServerTimeFeed feed(
-      [&] {
-        if (++asked == 2) twice.set_value();
-        return std::string("not a time at all");
-      },
-      10ms);
+  tools::IoLoop loop;
+  const auto feed = sys::ServerTimeFeed::Start(loop.Context(), AnsweringWith([&] {
+                                                 if (++asked == 2) twice.set_value();
+                                                 return std::string("not a time at all");
+                                               }),
+                                               10ms);
   ASSERT_EQ(twice.get_future().wait_for(30s), std::future_status::ready);
-  EXPECT_FALSE(feed.ServerNow().has_value());
+  EXPECT_FALSE(feed->ServerNow().has_value());
 }
 
-// A stalled server holds the worker only: the clock's reader returns at once, and
-// the feed still stops once the request ends. The weather's worker likewise.
-TEST(ServerTimeFeed, AStalledRequestHoldsOnlyTheWorker) {
-  std::promise<void> timeEntered, weatherEntered, release;
-  std::shared_future<void> released = release.get_future().share();
-  auto feed = std::make_unique<sys::ServerTimeFeed>([&] {
-    timeEntered.set_value();
-    released.wait();
-    return std::string("2024-03-05 08:07:09");
-  }, 1h);
-  auto weather = std::make_unique<form::WeatherFeed>([&] {
-    weatherEntered.set_value();
-    released.wait();
-  });
-  ASSERT_EQ(timeEntered.get_future().wait_for(30s), std::future_status::ready);
-  auto reader = std::async(std::launch::async, [&] {
-    weather->AskWeather();
-    return feed->ServerNow();
-  });
-  ASSERT_EQ(reader.wait_for(30s), std::future_status::ready);
-  EXPECT_FALSE(reader.get().has_value());
-  ASSERT_EQ(weatherEntered.get_future().wait_for(30s), std::future_status::ready);
-  release.set_value();
-  ASSERT_TRUE(testing_support::WaitFor([&] { return feed->ServerNow().has_value(); }));
-  feed.reset();
-  weather.reset();
+// A server that takes long to answer holds nobody: readers get the last reading
+// at once, the loop goes on with other work, and the answer, once it comes, is
+// the reading; a reading asked out of turn goes on once it is answered.
+TEST(ServerTimeFeed, ASlowAnswerHoldsNeitherTheReadersNorTheLoop) {
+  tools::IoLoop loop;
+  std::vector<sys::ServerTimeFeed::Answer> pending;  // the loop's
+  const auto feed = sys::ServerTimeFeed::Start(
+      loop.Context(), [&](sys::ServerTimeFeed::Answer answer) { pending.push_back(std::move(answer)); }, 1h);
+  std::promise<bool> readNowWentOn;
+  feed->ReadNow([&] { readNowWentOn.set_value(feed->ServerNow().has_value()); });
+  std::promise<size_t> asked;
+  boost::asio::post(loop.Context(), [&] { asked.set_value(pending.size()); });
+  ASSERT_EQ(asked.get_future().get(), 2u) << "the loop ran on while both readings waited";
+  EXPECT_FALSE(feed->ServerNow().has_value());
+
+  // Only the out-of-turn reading is answered: the regular one is still waiting.
+  boost::asio::post(loop.Context(), [&] { pending.back()(std::string("2024-03-05 08:07:09")); });
+  auto wentOn = readNowWentOn.get_future();
+  ASSERT_EQ(wentOn.wait_for(30s), std::future_status::ready);
+  EXPECT_TRUE(wentOn.get()) << "the out-of-turn reading was kept before the caller went on";
+  EXPECT_EQ(feed->ServerNow()->substr(0, 15), "2024-03-05 08:0");
 }
 
 // An operator corrects the server's clock: the owner hears of each move of more
@@ -96,13 +100,14 @@ TEST(ServerTimeFeed, TellsTheOwnerOfACorrectedServerClock) {
   size_t asked = 0;
   std::vector<long> shifts;
   std::promise<void> allAsked;
-  sys::ServerTimeFeed feed(
-      [&] {
+  tools::IoLoop loop;
+  const auto feed = sys::ServerTimeFeed::Start(
+      loop.Context(), AnsweringWith([&] {
         std::lock_guard<std::mutex> guard(lock);
         const std::string answer = answers[std::min(asked, answers.size() - 1)];
         if (++asked == answers.size() + 1) allAsked.set_value();
         return answer;
-      },
+      }),
       10ms, [&](std::chrono::seconds shift) {
         std::lock_guard<std::mutex> guard(lock);
         shifts.push_back(shift.count());
