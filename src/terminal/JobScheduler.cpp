@@ -87,9 +87,7 @@ std::pair<int, int> JobScheduler::JobWindow(const sys::ServerClock& clock, const
 }
 
 void JobScheduler::ReplaceDay(std::vector<JobEntry> jobs, const LiveInfo& live) {
-  jobs = JobsWithReadableTimes(std::move(jobs));
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_todayJobs = std::move(jobs);
+  m_todayJobs = JobsWithReadableTimes(std::move(jobs));
   m_live = live;
 }
 
@@ -98,12 +96,8 @@ void JobScheduler::HandleTodayJobUpdate(const std::string& body) {
     LOG(INFO) << "刷新任务队列:" << tools::LogExcerpt(body);
     std::vector<JobEntry> jobs;
     if (!payloads::ReadJobListUpdate(body, jobs)) return;
-    jobs = JobsWithReadableTimes(std::move(jobs));
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_todayJobs = std::move(jobs);
-      m_nCurJobIndex = -1;
-    }
+    m_todayJobs = JobsWithReadableTimes(std::move(jobs));
+    m_nCurJobIndex = -1;
     DispatchNotifyJobDone();
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleTodayJobUpdate异常:" << e.what();
@@ -129,10 +123,7 @@ void JobScheduler::HandleLiveJobUpdate(const std::string& body) {
     LOG(INFO) << "直播状态更新:" << tools::LogExcerpt(body);
     LiveInfo live;
     if (!payloads::ReadLiveUpdate(body, live)) return;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_live = live;
-    }
+    m_live = live;
     if (m_host.Playing().alarm) return;
     m_host.StopLive();
     if (live.State == 1) {
@@ -192,7 +183,6 @@ void JobScheduler::NotifyJobDone() {
         jobId = jobs[i].Id;
         level = jobs[i].Level;
         begun = untilStart == 0;
-        std::lock_guard<std::mutex> guard(m_lock);
         m_nCurJobIndex = static_cast<int>(i);
         break;
       }
@@ -236,20 +226,13 @@ void JobScheduler::StepAfter(std::chrono::milliseconds pause) {
 
 void JobScheduler::HandleSingleJobDetail(const std::string& body, int imageSpeed, int textSpeed) {
   try {
-    JobEntry entry;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      JobEntry& current = CurrentJobLocked();
-      if (payloads::ReadJobDetail(body, current.detail).FailedAt(tools::FailedStep::kFields)) return;
-      entry = current;
-    }
+    JobEntry& current = CurrentJob();
+    if (payloads::ReadJobDetail(body, current.detail).FailedAt(tools::FailedStep::kFields)) return;
+    // A copy: the host's calls below may replace the day's list.
+    const JobEntry entry = current;
     m_host.ApplyDeviceVolume();
-    const payloads::PlayLists lists = PlayListsOf(entry.detail, imageSpeed, textSpeed);
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_playLists = lists;
-    }
-    if (lists.screen1.empty()) {
+    m_playLists = PlayListsOf(entry.detail, imageSpeed, textSpeed);
+    if (m_playLists.screen1.empty()) {
       m_host.ShowClockPage();
       return;
     }
@@ -264,11 +247,7 @@ void JobScheduler::ArmJobEdge(bool isStart) {
   const unsigned endWait = isStart ? 0 : ++m_endWait;
   m_armedEdge = isStart ? ArmedEdge::kStart : ArmedEdge::kEnd;
   try {
-    JobEntry entry;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      entry = CurrentJobLocked();
-    }
+    const JobEntry entry = CurrentJob();
     const ServerReading reading = ReadServerTime();
     const sys::ServerClock clock = ClockOf(reading.text);
     const int seconds = isStart ? JobWindow(clock, entry.BootTime, entry.StopTime).first
@@ -332,11 +311,7 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait)
       NotifyJobDone();
       return;
     }
-    JobEntry entry;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      entry = CurrentJobLocked();
-    }
+    const JobEntry entry = CurrentJob();
     m_host.ShowJob(CurrentPlayLists(), entry.detail);
     m_shownJobId = entry.Id;
     ArmJobEdge(false);
@@ -347,29 +322,25 @@ void JobScheduler::JobTimerHandler(TimerEnd end, bool isStart, unsigned endWait)
   }
 }
 
-JobEntry& JobScheduler::CurrentJobLocked() {
+JobEntry& JobScheduler::CurrentJob() {
   if (m_nCurJobIndex < 0 || static_cast<size_t>(m_nCurJobIndex) >= m_todayJobs.size())
     throw std::out_of_range("当前任务序号无效");
   return m_todayJobs[static_cast<size_t>(m_nCurJobIndex)];
 }
 
 std::vector<JobEntry> JobScheduler::TodayJobs() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_todayJobs;
 }
 
 LiveInfo JobScheduler::Live() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_live;
 }
 
 int JobScheduler::CurrentJobIndex() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_nCurJobIndex;
 }
 
 payloads::PlayLists JobScheduler::CurrentPlayLists() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_playLists;
 }
 

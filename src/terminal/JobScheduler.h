@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,13 +130,13 @@ class JobScheduler {
   // without one, tries again after kJobStepRetry, so that one failed reading
   // neither loses a job nor leaves one showing past its end.
   void ArmJobEdge(bool isStart);
-  // The entry picked last; raises when the list no longer holds it. m_lock held.
-  payloads::JobEntry& CurrentJobLocked();
+  // The entry picked last; raises when the list no longer holds it.
+  payloads::JobEntry& CurrentJob();
 
   JobSchedulerHost& m_host;
   const std::function<std::string()> m_serverTime;
   const LocalClock m_localNow;
-  mutable std::mutex m_lock;  // all below: the timer's thread writes, others read
+  // All below: the rules' thread alone, as every entry above.
   std::vector<payloads::JobEntry> m_todayJobs;
   payloads::LiveInfo m_live;
   int m_nCurJobIndex = -1;

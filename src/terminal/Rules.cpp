@@ -84,17 +84,11 @@ void Rules::HanglePlayAudioBoardcast(const std::string& body) {
 
 void Rules::StartBroadcast(const payloads::AudioBroadcast& broadcast) {
   SetVolume(broadcast.Volume);
-  {
-    std::lock_guard<std::mutex> guard(m_broadcastLock);
-    m_broadcast = broadcast;
-  }
+  m_broadcast = broadcast;
   m_playback.ShowAudio(broadcast);
 }
 
-payloads::AudioBroadcast Rules::LastBroadcast() const {
-  std::lock_guard<std::mutex> guard(m_broadcastLock);
-  return m_broadcast;
-}
+payloads::AudioBroadcast Rules::LastBroadcast() const { return m_broadcast; }
 
 void Rules::HangleStopAudioBoardcast(const std::string& body) {
   try {
@@ -146,6 +140,7 @@ void Rules::OnConnectFailed() {
 }
 
 payloads::TerminalState Rules::StateCopy() const {
+  m_thread.AssertOnRulesThread("StateCopy");
   payloads::TerminalState state = m_session.State();
   state.todayJobs = m_scheduler.TodayJobs();
   state.live = m_scheduler.Live();

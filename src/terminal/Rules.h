@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,7 +86,8 @@ class Rules : private JobSchedulerHost, private SessionHost {
   // Any thread.
   void SetRegistered(bool registered) { m_session.SetRegistered(registered); }
   bool Registered() const { return m_session.Registered(); }
-  // The device and settings of the login, today's jobs, the live stream and the last broadcast.
+  // The device and settings of the login, today's jobs, the live stream and the
+  // last broadcast; on the rules' thread.
   payloads::TerminalState StateCopy() const;
 
  private:
@@ -143,7 +143,6 @@ class Rules : private JobSchedulerHost, private SessionHost {
   LoginGate m_loginGate;
   Session m_session;
   JobScheduler m_scheduler;
-  mutable std::mutex m_broadcastLock;
   payloads::AudioBroadcast m_broadcast;  // the audio broadcast last started
   bool m_frameMinimized = false;
   Playback m_playback;                   // last: its alarm's thread reaches the members above

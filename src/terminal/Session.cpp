@@ -73,7 +73,6 @@ void Session::HandleLogin(const std::string& body) {
       WarnIfClocksDiffer(state.Time);
       m_host.BeginDay(std::move(state.todayJobs), state.live);
       state.todayJobs.clear();
-      std::lock_guard<std::mutex> guard(m_lock);
       m_state = state;
     } else {
       state = State();
@@ -104,15 +103,11 @@ void Session::WarnIfClocksDiffer(const std::string& serverTime) const {
 
 void Session::HandleClientInfoUpdate(const std::string& body) {
   try {
-    payloads::DeviceInfo device;
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      bool sameDevice = false;
-      device = m_state.device;
-      if (payloads::ReadDeviceUpdate(body, device, sameDevice).FailedAt(tools::FailedStep::kFields)) return;
-      if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
-      m_state.device = device;
-    }
+    payloads::DeviceInfo device = m_state.device;
+    bool sameDevice = false;
+    if (payloads::ReadDeviceUpdate(body, device, sameDevice).FailedAt(tools::FailedStep::kFields)) return;
+    if (!sameDevice) LOG(INFO) << "终端ID不一致，不更新终端信息";
+    m_state.device = device;
     m_host.ShowDevice(device);
   } catch (const std::exception& e) {
     LOG(ERROR) << "HandleClientInfoUpdate异常:" << e.what();
@@ -129,19 +124,10 @@ void Session::EndProgram(const char* reason, const std::string& message) {
   LOG(INFO) << "程序退出";
 }
 
-void Session::SetTextSpeed(int speed) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_state.TextSpeed = speed;
-}
+void Session::SetTextSpeed(int speed) { m_state.TextSpeed = speed; }
 
-void Session::SetImageSpeed(int speed) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_state.ImageSpeed = speed;
-}
+void Session::SetImageSpeed(int speed) { m_state.ImageSpeed = speed; }
 
-payloads::TerminalState Session::State() const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_state;
-}
+payloads::TerminalState Session::State() const { return m_state; }
 
 }  // namespace terminal

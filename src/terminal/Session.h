@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,8 +82,7 @@ class Session {
   shell::ConfigFile& m_config;
   const LocalClock m_localNow;
   std::atomic<bool> m_bRegistered{false};
-  mutable std::mutex m_lock;  // m_state: the rules' thread writes it, others read it
-  payloads::TerminalState m_state;
+  payloads::TerminalState m_state;  // the rules' thread alone
 };
 
 }  // namespace terminal

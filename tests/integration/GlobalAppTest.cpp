@@ -82,13 +82,19 @@ void Handle(core::GlobalApp& app, const net::Packet& packet) {
   ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
 }
 
-// What plays, as the rules see it on their thread.
+// What `read` answers on the rules' thread, where the rules' state lives.
+template <typename Read>
+auto OnRules(core::GlobalApp& app, Read read) {
+  std::promise<decltype(read())> asked;
+  auto answer = asked.get_future();
+  app.PostToRules([&] { asked.set_value(read()); });
+  EXPECT_TRUE(PumpUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  return answer.get();
+}
+
+// What plays, as the rules see it.
 terminal::NowPlaying PlayingNow(core::GlobalApp& app) {
-  std::promise<terminal::NowPlaying> asked;
-  auto now = asked.get_future();
-  app.PostToRules([&] { asked.set_value(app.Playing()); });
-  EXPECT_TRUE(PumpUntil([&] { return now.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  return now.get();
+  return OnRules(app, [&] { return app.Playing(); });
 }
 
 // Whether `wanted` stand in `bodies` in that order, others between them.
@@ -239,7 +245,7 @@ TEST(GlobalAppDispatch, AcceptsWhatTheTerminalTypeAllows) {
     Handle(*app, MakePacket(net::kBusiness, net::kPlayAudioBroadcast, broadcast));
     EXPECT_EQ(PlayingNow(*app).playState == terminal::PlayState::kAudio, type == 22) << type;
     Handle(*app, MakePacket(net::kBusiness, net::kTextSpeed, R"({"SettingValue":5})"));
-    EXPECT_EQ(app->StateCopy().TextSpeed, type == 22 ? 5 : 0);
+    EXPECT_EQ(OnRules(*app, [&] { return app->StateCopy(); }).TextSpeed, type == 22 ? 5 : 0);
     Handle(*app, MakePacket(net::kBusiness, net::kTodayJobs, R"({"TodayJob":[],"LiveJob":{"LivePath":"rtmp://l","State":1,"Id":"L"}})"));
     EXPECT_TRUE(PlayingNow(*app).live) << type;
     for (const auto& [mainType, subType] : {std::pair{11, 1002}, {net::kHeartbeat, net::kHeartbeatBeat}, {14, 1}})
@@ -350,7 +356,7 @@ TEST_F(GlobalAppSession, AnUnreadableLoginReplyKeepsTheDevice) {
   // Breaks off after the device: the old reader had already written a device id of 0.
   Push(net::kBusiness, net::kLogin, R"({"Time":5})");
   EXPECT_EQ(m_log.CountAt(google::GLOG_ERROR, "报文字段类型错误"), 1);
-  EXPECT_EQ(m_terminal->app->StateCopy().device.Id, 7);
+  EXPECT_EQ(OnRules(*m_terminal->app, [&] { return m_terminal->app->StateCopy(); }).device.Id, 7);
   auto* name = m_terminal->app->TopBar()->FindControl("contentframe_1080_lbl_client_name");
   Push(net::kBusiness, net::kClientInfoUpdate, R"({"Id":7,"DeviceName":"二楼走廊","Position":"","BuildingName":""})");
   EXPECT_TRUE(PumpUntil([&] { return name->Text() == "二楼走廊"; }));
