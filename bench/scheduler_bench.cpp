@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <functional>
 
 #include "terminal/JobScheduler.h"
@@ -33,9 +34,10 @@ class QuietHost : public terminal::JobSchedulerHost {
 void BM_SchedulerStep(benchmark::State& state) {
   QuietHost host;
   int64_t timeRequests = 0;
-  terminal::JobScheduler scheduler(host, [&timeRequests] {
+  const auto serverNow = boost::posix_time::time_from_string("2026-12-12 08:30:00");
+  terminal::JobScheduler scheduler(host, [&timeRequests, serverNow]() -> sys::ServerClock::Reading {
     ++timeRequests;
-    return std::string("2026-12-12 08:30:00");
+    return serverNow;
   });
   std::vector<payloads::JobEntry> jobs(static_cast<size_t>(state.range(0)));
   for (auto& job : jobs) {

@@ -68,7 +68,7 @@ void GlobalApp::Init() {
   m_rules = std::make_unique<terminal::Rules>(
       static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
       terminal::Rules::Sources{[this] { return m_server.GetSiteAddr(); }, [this] { return IsMuted(); },
-                               [this] { return m_server.Clock().ServerNow().value_or(""); },
+                               [this] { return m_server.Clock().ServerNow(); },
                                m_strExeDir + "Resource/alarm.mp3"});
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_server.Api(), m_server, m_server.Clock(),
                                                 m_ioLoop.Context());

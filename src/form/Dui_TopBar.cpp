@@ -32,10 +32,9 @@ void Dui_TopBar::SetClientName(const payloads::DeviceInfo& device) {
 void Dui_TopBar::UpdateClock() {
   // While the server does not answer, the labels keep their last texts.
   if (const auto now = m_serverTime.ServerNow()) {
-    if (const auto texts = ClockTextsFor(*now)) {
-      FindControl("contentframe_1080_lbl_time_min")->SetText(texts->time);
-      FindControl("contentframe_1080_lbl_time_day")->SetText(texts->day);
-    }
+    const ClockTexts texts = ClockTextsFor(*now);
+    FindControl("contentframe_1080_lbl_time_min")->SetText(texts.time);
+    FindControl("contentframe_1080_lbl_time_day")->SetText(texts.day);
   }
   SetTimer(kClockTimer, kClockInterval);
 }

@@ -1,26 +1,20 @@
 #include "form/TopBarTexts.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
-#include <exception>
 
 #include "tools/Format.h"
 
 namespace form {
 
-std::optional<ClockTexts> ClockTextsFor(const std::string& serverTime) {
+ClockTexts ClockTextsFor(const boost::posix_time::ptime& serverTime) {
   static const char* const kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-  try {
-    const auto moment = boost::posix_time::time_from_string(serverTime);
-    const auto date = moment.date();
-    const auto time = moment.time_of_day();
-    ClockTexts texts;
-    texts.time = tools::FormatText("%d:%02d", static_cast<int>(time.hours()), static_cast<int>(time.minutes()));
-    texts.day = tools::FormatText("%d-%d-%d %s", static_cast<int>(date.year()), static_cast<int>(date.month()),
-                                  static_cast<int>(date.day()), kWeekdays[date.day_of_week().as_number()]);
-    return texts;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const auto date = serverTime.date();
+  const auto time = serverTime.time_of_day();
+  ClockTexts texts;
+  texts.time = tools::FormatText("%d:%02d", static_cast<int>(time.hours()), static_cast<int>(time.minutes()));
+  texts.day = tools::FormatText("%d-%d-%d %s", static_cast<int>(date.year()), static_cast<int>(date.month()),
+                                static_cast<int>(date.day()), kWeekdays[date.day_of_week().as_number()]);
+  return texts;
 }
 
 std::string WeatherIconFor(const std::string& condition) {

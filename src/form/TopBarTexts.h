@@ -1,7 +1,7 @@
 #pragma once
 // What the information bar writes, from the server's answers.
 
-#include <optional>
+#include <boost/date_time/posix_time/ptime.hpp>
 #include <string>
 
 #include "dal/ApiRecords.h"
@@ -13,8 +13,7 @@ struct ClockTexts {
   std::string day;   // "2024-3-5 星期二"
 };
 
-// From "YYYY-MM-DD hh:mm:ss"; nothing when the text is not a date and time.
-std::optional<ClockTexts> ClockTextsFor(const std::string& serverTime);
+ClockTexts ClockTextsFor(const boost::posix_time::ptime& serverTime);
 
 // The icon for a weather condition; the first rule that holds wins.
 std::string WeatherIconFor(const std::string& condition);

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <stdexcept>
 #include <vector>
 
 #include "tools/TextCodec.h"
@@ -14,11 +15,10 @@ namespace sys {
 namespace pt = boost::posix_time;
 
 pt::ptime ServerClock::TimeTodayAt(const std::string& timeOfDay) const {
-  std::string serverTime = m_serverTime();
-  if (!serverTime.empty()) {
+  if (const Reading serverTime = m_serverTime()) {
     LOG(INFO) << "根据服务器时间设置广播";
-    serverTime.replace(11, 8, timeOfDay);
-    return pt::time_from_string(serverTime);
+    // The server's day at that time, read as strictly as the server's own text.
+    return pt::time_from_string(boost::gregorian::to_iso_extended_string(serverTime->date()) + " " + timeOfDay);
   }
 
   LOG(INFO) << "根据本地时间设置广播";
@@ -35,9 +35,10 @@ pt::ptime ServerClock::TimeTodayAt(const std::string& timeOfDay) const {
 }
 
 int ServerClock::SecondsUntilTime(const std::string& timeOfDay) const {
-  const pt::ptime now = pt::time_from_string(m_serverTime());
+  const Reading now = m_serverTime();
+  if (!now) throw std::out_of_range("服务器时间未知");
   const pt::ptime target = TimeTodayAt(timeOfDay);
-  return static_cast<int>((target - now).total_microseconds() / 1000000);
+  return static_cast<int>((target - *now).total_microseconds() / 1000000);
 }
 
 }  // namespace sys

@@ -3,18 +3,19 @@
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sys {
 
 class ServerClock {
  public:
-  // `serverTime` answers "YYYY-MM-DD hh:mm:ss", or empty text when the server cannot be asked.
-  explicit ServerClock(std::function<std::string()> serverTime) : m_serverTime(std::move(serverTime)) {}
+  using Reading = std::optional<boost::posix_time::ptime>;
+  // `serverTime` answers the server's present time, or nothing when the server cannot be asked.
+  explicit ServerClock(std::function<Reading()> serverTime) : m_serverTime(std::move(serverTime)) {}
 
   // Today at the time of day "hh:mm:ss": today by the server when it answers,
-  // else by the local clock. Raises the date library's error for a server time
-  // that does not parse.
+  // else by the local clock.
   boost::posix_time::ptime TimeTodayAt(const std::string& timeOfDay) const;
 
   // Seconds from the server's present time to that time today, negative when it
@@ -22,7 +23,7 @@ class ServerClock {
   int SecondsUntilTime(const std::string& timeOfDay) const;
 
  private:
-  std::function<std::string()> m_serverTime;
+  std::function<Reading()> m_serverTime;
 };
 
 }  // namespace sys

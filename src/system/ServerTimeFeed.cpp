@@ -22,13 +22,11 @@ ServerTimeFeed::ServerTimeFeed(boost::asio::io_context& io, Reader serverTime, s
                                Corrected corrected)
     : m_serverTime(std::move(serverTime)), m_refresh(refresh), m_corrected(std::move(corrected)), m_timer(io) {}
 
-std::optional<std::string> ServerTimeFeed::ServerNow() const {
+std::optional<pt::ptime> ServerTimeFeed::ServerNow() const {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_reading) return std::nullopt;
   const auto elapsed = std::chrono::floor<std::chrono::seconds>(SteadyClock::now() - m_secondBegan);
-  std::string text = pt::to_iso_extended_string(*m_reading + pt::seconds(elapsed.count()));
-  text[10] = ' ';
-  return text;
+  return *m_reading + pt::seconds(elapsed.count());
 }
 
 void ServerTimeFeed::ReadThenWait() {

@@ -41,9 +41,9 @@ class ServerTimeFeed : public std::enable_shared_from_this<ServerTimeFeed> {
   ServerTimeFeed(const ServerTimeFeed&) = delete;
   ServerTimeFeed& operator=(const ServerTimeFeed&) = delete;
 
-  // From any thread: "YYYY-MM-DD hh:mm:ss" now by the server's clock; nothing
-  // before a first good reading.
-  std::optional<std::string> ServerNow() const;
+  // From any thread: now by the server's clock, in whole seconds as the server
+  // tells them; nothing before a first good reading.
+  std::optional<boost::posix_time::ptime> ServerNow() const;
   // From any thread: a reading out of turn, for a caller that wants a fresh one
   // before it goes on (the link's start): `then` runs on the loop once it is answered.
   void ReadNow(std::function<void()> then);

@@ -41,13 +41,14 @@ payloads::PlayLists PlayListsOf(const payloads::JobDetail& detail, int imageSpee
   return lists;
 }
 
-sys::ServerClock ClockOf(const std::string& text) {
-  return sys::ServerClock([text] { return text; });
+sys::ServerClock ClockOf(const sys::ServerClock::Reading& reading) {
+  return sys::ServerClock([reading] { return reading; });
 }
 
 }  // namespace
 
-JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime, LocalClock localNow)
+JobScheduler::JobScheduler(JobSchedulerHost& host, std::function<sys::ServerClock::Reading()> serverTime,
+                           LocalClock localNow)
     : m_host(host), m_serverTime(std::move(serverTime)), m_localNow(std::move(localNow)) {}
 
 JobScheduler::ServerReading JobScheduler::ReadServerTime() const {
@@ -249,7 +250,7 @@ void JobScheduler::ArmJobEdge(bool isStart) {
   try {
     const JobEntry entry = CurrentJob();
     const ServerReading reading = ReadServerTime();
-    const sys::ServerClock clock = ClockOf(reading.text);
+    const sys::ServerClock clock = ClockOf(reading.time);
     const int seconds = isStart ? JobWindow(clock, entry.BootTime, entry.StopTime).first
                                 : clock.SecondsUntilTime(entry.StopTime);
     if (isStart && seconds < 0) {

@@ -58,10 +58,9 @@ class JobScheduler {
  public:
   using LocalClock = std::function<std::chrono::system_clock::time_point()>;
 
-  // `serverTime` answers the server's present time "YYYY-MM-DD hh:mm:ss", or empty
-  // text, at once (a clock whose seconds turn with the local ones); `localNow` is
-  // this machine's clock.
-  JobScheduler(JobSchedulerHost& host, std::function<std::string()> serverTime,
+  // `serverTime` answers the server's present time, or nothing, at once (a clock
+  // whose seconds turn with the local ones); `localNow` is this machine's clock.
+  JobScheduler(JobSchedulerHost& host, std::function<sys::ServerClock::Reading()> serverTime,
                LocalClock localNow = std::chrono::system_clock::now);
 
   // At login: the reply's jobs and live stream replace the day's.
@@ -121,7 +120,7 @@ class JobScheduler {
   // the local second around it did, and a wait of whole server seconds is
   // counted from there: a job starts on its second, not up to one second late.
   struct ServerReading {
-    std::string text;
+    sys::ServerClock::Reading time;
     std::chrono::system_clock::time_point secondBegan;
   };
   ServerReading ReadServerTime() const;
@@ -134,7 +133,7 @@ class JobScheduler {
   payloads::JobEntry& CurrentJob();
 
   JobSchedulerHost& m_host;
-  const std::function<std::string()> m_serverTime;
+  const std::function<sys::ServerClock::Reading()> m_serverTime;
   const LocalClock m_localNow;
   // All below: the rules' thread alone, as every entry above.
   std::vector<payloads::JobEntry> m_todayJobs;

@@ -13,6 +13,7 @@
 
 #include "payloads/Records.h"
 #include "shell/ConfigFile.h"
+#include "system/ServerClock.h"
 #include "terminal/BroadcastArbiter.h"
 #include "terminal/Display.h"
 #include "terminal/JobScheduler.h"
@@ -42,7 +43,7 @@ class Rules : private JobSchedulerHost, private SessionHost {
   struct Sources {
     std::function<std::string()> site;        // the broadcasting site's address, or empty text
     std::function<bool()> muted;              // the top buttons' mute; any thread
-    std::function<std::string()> serverTime;  // the server's clock, never waiting
+    std::function<sys::ServerClock::Reading()> serverTime;  // the server's clock, never waiting
     std::string alarmSound;                   // the alarm's sound file
   };
 

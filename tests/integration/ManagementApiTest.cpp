@@ -7,7 +7,9 @@
 
 #include "LogCapture.h"
 #include "ReferenceServer.h"
+#include "WaitFor.h"
 #include "system/ServerClock.h"
+#include "system/ServerTimeFeed.h"
 #include "tools/IoLoop.h"
 
 namespace {
@@ -122,13 +124,15 @@ TEST_F(ManagementApiTest, TheFourOperationsReadTheServersAnswers) {
 TEST_F(ManagementApiTest, BroadcastTimesFollowTheServersClock) {
   FixedSite site(SubSystem(BasicAddr(), "M20").ValueOr(""));
   dal::ManagementApi api(site);
-  const sys::ServerClock clock([&] { return ServerTime(api).ValueOr(""); });
   FixServerClock();
-  EXPECT_EQ(clock.SecondsUntilTime("08:00:00"), 1788);
-  EXPECT_EQ(clock.SecondsUntilTime("07:00:00"), -1812);
-
-  Script("/api/manage/getservertime", "{\"error\":0,\"msg\":\"\",\"data\":\"\"}");
-  EXPECT_ANY_THROW(clock.SecondsUntilTime("08:00:00"));
+  // One reading, advanced by the steady clock while the test runs.
+  const auto feed = sys::ServerTimeFeed::Start(
+      m_loop.Context(), [&](sys::ServerTimeFeed::Answer answer) { api.AskServerTime(m_loop.Context(), answer); },
+      std::chrono::hours(1));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return feed->ServerNow().has_value(); }));
+  const sys::ServerClock clock([&] { return feed->ServerNow(); });
+  EXPECT_NEAR(clock.SecondsUntilTime("08:00:00"), 1788, 1);
+  EXPECT_NEAR(clock.SecondsUntilTime("07:00:00"), -1812, 1);
   EXPECT_EQ(m_log.Count("根据本地时间设置广播"), 0);
 }
 

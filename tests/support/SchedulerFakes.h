@@ -16,7 +16,7 @@
 
 namespace testing_support {
 
-// The server's clock, today, at a time the test sets; empty text once broken.
+// The server's clock, today, at a time the test sets; no reading once broken.
 // It tells whole seconds, as the server does; the local clock ticks with it.
 class HeldClock {
  public:
@@ -28,16 +28,12 @@ class HeldClock {
   // The server's clock corrected: its readings move, the local clock does not.
   void CorrectServer(std::chrono::seconds by) { m_serverOffset += boost::posix_time::seconds(by.count()); }
   int Reads() const { return m_reads; }
-  std::function<std::string()> Reader() {
-    return [this] {
+  std::function<sys::ServerClock::Reading()> Reader() {
+    return [this]() -> sys::ServerClock::Reading {
       ++m_reads;
-      if (m_broken) return std::string();
+      if (m_broken) return std::nullopt;
       const boost::posix_time::ptime server = m_now + m_serverOffset;
-      const boost::posix_time::ptime second(server.date(),
-                                            boost::posix_time::seconds(server.time_of_day().total_seconds()));
-      std::string text = boost::posix_time::to_iso_extended_string(second);
-      text[10] = ' ';
-      return text;
+      return boost::posix_time::ptime(server.date(), boost::posix_time::seconds(server.time_of_day().total_seconds()));
     };
   }
   terminal::JobScheduler::LocalClock LocalReader() {

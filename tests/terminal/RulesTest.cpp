@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -40,7 +41,7 @@ class RulesUnderTest {
     m_rules = std::make_unique<terminal::Rules>(
         m_host, m_display, m_thread, m_config,
         terminal::Rules::Sources{[] { return std::string("http://192.0.2.9/"); }, [] { return false; },
-                                 [] { return std::string("2026-12-14 23:00:00"); },
+                                 [] { return sys::ServerClock::Reading(boost::posix_time::time_from_string("2026-12-14 23:00:00")); },
                                  std::string(VIREO_BIN_DIR) + "/Resource/alarm.mp3"});
     Run([](terminal::Rules& rules) { rules.SetRegistered(true); });
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include "terminal/PageAddresses.h"
 #include "form/TopBarTexts.h"
 
@@ -29,12 +31,10 @@ TEST(TopBarTexts, ClockAndDateByTheServersTime) {
       {"2024-03-10 00:00:00", "0:00", "2024-3-10 星期日"},
   };
   for (const auto& c : cases) {
-    const auto texts = form::ClockTextsFor(c.serverTime);
-    ASSERT_TRUE(texts) << c.serverTime;
-    EXPECT_EQ(texts->time, c.time);
-    EXPECT_EQ(texts->day, c.day);
+    const auto texts = form::ClockTextsFor(boost::posix_time::time_from_string(c.serverTime));
+    EXPECT_EQ(texts.time, c.time) << c.serverTime;
+    EXPECT_EQ(texts.day, c.day) << c.serverTime;
   }
-  EXPECT_FALSE(form::ClockTextsFor("not a time"));
 }
 
 TEST(TopBarTexts, WeatherIconRulesInTheirOrder) {

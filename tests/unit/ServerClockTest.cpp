@@ -11,13 +11,13 @@ namespace {
 namespace pt = boost::posix_time;
 using testing_support::LogCapture;
 
-sys::ServerClock ClockAnswering(const std::string& answer) {
+sys::ServerClock ClockAnswering(const sys::ServerClock::Reading& answer) {
   return sys::ServerClock([answer] { return answer; });
 }
 
 TEST(ServerClock, MeasuresAgainstTheServersTime) {
   LogCapture log;
-  const auto clock = ClockAnswering("2024-03-01 07:30:12");
+  const auto clock = ClockAnswering(pt::time_from_string("2024-03-01 07:30:12"));
   EXPECT_EQ(clock.TimeTodayAt("08:00:00"), pt::time_from_string("2024-03-01 08:00:00"));
   EXPECT_EQ(clock.SecondsUntilTime("08:00:00"), 1788);
   EXPECT_EQ(clock.SecondsUntilTime("07:00:00"), -1812);
@@ -26,7 +26,7 @@ TEST(ServerClock, MeasuresAgainstTheServersTime) {
 
 TEST(ServerClock, WithoutTheServerUsesTodayByTheLocalClock) {
   LogCapture log;
-  const auto clock = ClockAnswering("");
+  const auto clock = ClockAnswering(std::nullopt);
   const pt::ptime midnight(pt::second_clock::local_time().date());
   const struct {
     std::string timeOfDay;
@@ -48,9 +48,11 @@ TEST(ServerClock, WithoutTheServerUsesTodayByTheLocalClock) {
   EXPECT_THROW(clock.SecondsUntilTime("08:00:00"), std::out_of_range);
 }
 
-TEST(ServerClock, AServerTimeThatDoesNotParseRaises) {
-  EXPECT_ANY_THROW(ClockAnswering("2024-13-45 07:30:12").TimeTodayAt("08:00:00"));
-  EXPECT_ANY_THROW(ClockAnswering("not a time at all").SecondsUntilTime("08:00:00"));
+// By the server's day a time of day is read strictly: what does not read raises.
+TEST(ServerClock, ATimeOfDayThatDoesNotReadRaisesByTheServersDay) {
+  const auto clock = ClockAnswering(pt::time_from_string("2024-03-01 07:30:12"));
+  EXPECT_ANY_THROW(clock.TimeTodayAt("8 o'clock"));
+  EXPECT_ANY_THROW(clock.SecondsUntilTime("not a time at all"));
 }
 
 }  // namespace

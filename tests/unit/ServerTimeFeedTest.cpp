@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/post.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace pt = boost::posix_time;
 
 // A reader that answers at once with what `answer` gives.
 template <typename F>
@@ -26,8 +28,9 @@ TEST(ServerTimeFeed, AnswersTheLastReadingAdvancedByTheSteadyClock) {
   const auto feed =
       sys::ServerTimeFeed::Start(loop.Context(), AnsweringWith([] { return std::string("2024-03-05 08:07:09"); }));
   ASSERT_TRUE(testing_support::WaitFor([&] { return feed->ServerNow().has_value(); }));
-  const std::string now = *feed->ServerNow();
-  EXPECT_TRUE(now == "2024-03-05 08:07:09" || now == "2024-03-05 08:07:10") << now;
+  const pt::ptime now = *feed->ServerNow();
+  EXPECT_TRUE(now == pt::time_from_string("2024-03-05 08:07:09") || now == pt::time_from_string("2024-03-05 08:07:10"))
+      << now;
 }
 
 // Nothing before a first good answer; after one, a failed or garbled answer
@@ -52,7 +55,7 @@ TEST(ServerTimeFeed, AFailedOrGarbledAnswerKeepsTheLastGoodReading) {
   ASSERT_EQ(allAsked.get_future().wait_for(30s), std::future_status::ready);
   const auto now = feed->ServerNow();
   ASSERT_TRUE(now.has_value());
-  EXPECT_EQ(now->substr(0, 15), "2024-03-05 08:0");
+  EXPECT_LT(*now - pt::time_from_string("2024-03-05 08:07:09"), pt::minutes(1));
 }
 
 TEST(ServerTimeFeed, NothingWhileTheServerNeverGivesATime) {
@@ -88,7 +91,7 @@ TEST(ServerTimeFeed, ASlowAnswerHoldsNeitherTheReadersNorTheLoop) {
   auto wentOn = readNowWentOn.get_future();
   ASSERT_EQ(wentOn.wait_for(30s), std::future_status::ready);
   EXPECT_TRUE(wentOn.get()) << "the out-of-turn reading was kept before the caller went on";
-  EXPECT_EQ(feed->ServerNow()->substr(0, 15), "2024-03-05 08:0");
+  EXPECT_LT(*feed->ServerNow() - pt::time_from_string("2024-03-05 08:07:09"), pt::minutes(1));
 }
 
 // An operator corrects the server's clock: the owner hears of each move of more
