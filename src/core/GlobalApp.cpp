@@ -48,6 +48,7 @@ void GlobalApp::Shutdown() {
       m_rulesThread.Stop();
   }
   m_rules.reset();
+  m_rulesHost.reset();
   m_pTopBar.reset();
   m_pContentFrame.reset();
   m_pRegisterWnd.reset();
@@ -65,15 +66,16 @@ void GlobalApp::Init() {
   m_pContentFrame = std::make_unique<form::Dui_ContentFrame>(*this);
   m_pContentFrame->Create(nullptr, kDisplayName);
   m_pContentFrame->ShowWindow(false);
-  m_rules = std::make_unique<terminal::Rules>(
-      static_cast<terminal::RulesHost&>(*this), *m_pContentFrame, m_rulesThread, m_config,
-      terminal::Rules::Sources{[this] { return m_server.GetSiteAddr(); }, [this] { return IsMuted(); },
-                               [this] { return m_server.Clock().ServerNow(); },
-                               m_strExeDir + "Resource/alarm.mp3"});
   m_pTopBar = std::make_unique<form::Dui_TopBar>(*m_pContentFrame, m_server.Api(), m_server, m_server.Clock(),
                                                 m_ioLoop.Context());
   m_pTopBar->Create(m_pContentFrame.get(), "TopBar");
   m_pTopBar->ShowWindow(false);
+  m_rulesHost = std::make_unique<RulesHostWiring>(m_server, *m_pRegisterWnd, *m_pTopBar);
+  m_rules = std::make_unique<terminal::Rules>(
+      *m_rulesHost, *m_pContentFrame, m_rulesThread, m_config,
+      terminal::Rules::Sources{[this] { return m_server.GetSiteAddr(); }, [this] { return IsMuted(); },
+                               [this] { return m_server.Clock().ServerNow(); },
+                               m_strExeDir + "Resource/alarm.mp3"});
   FollowScreen();
 
   if (!StoredServer()) {

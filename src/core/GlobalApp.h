@@ -3,7 +3,7 @@
 // its settings, its windows, its server link and the day's rules. Every server
 // message, link event and page call is posted to the rules' thread, where
 // TcpMessageProcessor hands each message to the rule it names; what the rules
-// decide about the windows comes back through Display and RulesHost. Built by
+// decide comes back through Display and the rules' host wiring. Built by
 // the terminal's entry point, in the terminal's process only (never a helper's).
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RulesHostWiring.h"
 #include "core/ServerConnection.h"
 #include "dal/ApiRecords.h"
 #include "form/ContentFrameHost.h"
@@ -35,9 +36,7 @@ class Dui_TopBar;
 
 namespace core {
 
-class GlobalApp : public form::ContentFrameHost,
-                  private form::RegisterWndHost,
-                  private terminal::RulesHost {
+class GlobalApp : public form::ContentFrameHost, private form::RegisterWndHost {
  public:
   // An application object for the program folder `programFolder` (ends in '/').
   explicit GlobalApp(const std::string& programFolder);
@@ -107,13 +106,6 @@ class GlobalApp : public form::ContentFrameHost,
   void SendRegistration(const std::string& body) override;
   ui::Window* ContentFrameWindow() override;
 
-  // terminal::RulesHost: the link, the enrolment window and the bar.
-  void SendLogin(int clientId) override;
-  void QueryJobDetail(int jobId) override;
-  void SendStatus(const std::string& body) override;
-  void HideRegistrationWindow() override;
-  void ShowDevice(const payloads::DeviceInfo& device) override;
-  void UpdateWeather() override;
 
   std::string m_strExeDir;
   shell::WorkFolders m_workDirs;
@@ -127,7 +119,8 @@ class GlobalApp : public form::ContentFrameHost,
   ui::Rect m_screen;  // the primary monitor the windows cover; main thread
   std::atomic<bool> m_bMuted{false};
   ServerConnection m_server;  // after the loop and the settings it uses
-  std::unique_ptr<terminal::Rules> m_rules;  // made with the windows, in Init
+  std::unique_ptr<RulesHostWiring> m_rulesHost;  // made with the windows, in Init; outlives the rules
+  std::unique_ptr<terminal::Rules> m_rules;       // made with the windows, in Init
 };
 
 }  // namespace core

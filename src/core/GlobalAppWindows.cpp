@@ -1,5 +1,5 @@
-// The link, the enrolment window and the bar as the rules ask for them, and the
-// windows' own buttons and pages passed on to the rules.
+// The windows' own buttons, pages and screen passed on to the rules, and the
+// enrolment's registration sent on the link.
 
 #include <glog/logging.h>
 #include <signal.h>
@@ -8,19 +8,11 @@
 #include "core/GlobalApp.h"
 #include "form/Dui_ContentFrame.h"
 #include "form/Dui_RegisterWnd.h"
-#include "form/Dui_TopBar.h"
-#include "payloads/JsonWriter.h"
 #include "socket/MessageIds.h"
 #include "system/Processes.h"
 #include "ui/MainLoop.h"
 
 namespace core {
-
-void GlobalApp::SendLogin(int clientId) { m_server.Send(net::kBusiness, net::kLogin, payloads::IdBody(clientId)); }
-
-void GlobalApp::QueryJobDetail(int jobId) { m_server.Send(net::kBusiness, net::kJobDetail, payloads::IdBody(jobId)); }
-
-void GlobalApp::SendStatus(const std::string& body) { m_server.Send(net::kBusiness, net::kStatusReport, body); }
 
 void GlobalApp::SendRegistration(const std::string& body) { m_server.Send(net::kRegistration, net::kRegister, body); }
 
@@ -39,15 +31,6 @@ void GlobalApp::CoverChangedScreen() {
   if (m_pContentFrame && m_pContentFrame->IsWindow()) m_pContentFrame->MoveWindow(screen);
   if (m_pRegisterWnd && m_pRegisterWnd->IsWindow()) m_pRegisterWnd->CoverScreen(screen);
 }
-
-void GlobalApp::HideRegistrationWindow() {
-  ui::Window* window = m_pRegisterWnd.get();
-  window->PostWhileAlive([window] { window->ShowWindow(false); });
-}
-
-void GlobalApp::ShowDevice(const payloads::DeviceInfo& device) { m_pTopBar->SetClientName(device); }
-
-void GlobalApp::UpdateWeather() { m_pTopBar->UpdateWeather(); }
 
 void GlobalApp::SetMinimized(bool minimized) {
   ToRules([minimized](terminal::Rules& rules) { rules.FrameMinimized(minimized); });
