@@ -25,7 +25,7 @@ class RegisterWndHost : public virtual TopButtonHost {
   virtual std::string LocalIp() = 0;
   // "type" of the settings: the kind of terminal being registered.
   virtual int TerminalType() = 0;
-  // 11/1001 with the request text (UTF-8), sent on the link's own thread; no reply is awaited.
+  // 11/1001 with the request text (UTF-8), queued on the link; no reply is awaited.
   virtual void SendRegistration(const std::string& body) = 0;
   // Drops the link, back on the address page.
   virtual void StopTcpClient() = 0;

@@ -33,7 +33,7 @@ class RulesHost {
   virtual void QueryJobDetail(int jobId) = 0;
   virtual void SendStatus(const std::string& body) = 0;
   virtual void HideRegistrationWindow() = 0;
-  // The device's name on the bar; the weather asked by the bar's worker.
+  // The device's name on the bar; the weather asked for the bar on the I/O loop.
   virtual void ShowDevice(const payloads::DeviceInfo& device) = 0;
   virtual void UpdateWeather() = 0;
 };
