@@ -26,14 +26,10 @@ void IoLoop::Run() {
 }
 
 void IoLoop::Stop() {
-  CHECK(!OnLoopThread()) << "the I/O loop cannot end itself";
+  CHECK(std::this_thread::get_id() != m_thread.get_id()) << "the I/O loop cannot end itself";
   if (!m_thread.joinable()) return;
   boost::asio::post(m_context, [this] { m_context.stop(); });
   m_thread.join();
-}
-
-void IoLoop::AssertOnLoopThread(const char* entry) const {
-  CHECK(OnLoopThread()) << entry << " runs on the I/O loop only";
 }
 
 }  // namespace tools

@@ -23,10 +23,6 @@ class IoLoop {
   // loop ends. Once it returns no handler runs any more.
   void Stop();
 
-  bool OnLoopThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
-  // State confined to the loop would race if touched elsewhere: checked in every build.
-  void AssertOnLoopThread(const char* entry) const;
-
  private:
   void Run();
 
